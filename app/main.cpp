@@ -1,0 +1,24 @@
+// The Rideduzu executable: parses the command line and hands over to the game's start-up.
+#include <CLI/CLI.hpp>
+
+#include "game/scenes/game_app.h"
+
+int main(int argc, char** argv) {
+    game::AppOptions options;
+    CLI::App cli{"Rideduzu: launch a stick figure into hazard-filled levels."};
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window: a manual clock at 60 frames per second, no audio device");
+    cli.add_option("--frames", options.frames, "Stop after this many frames");
+    cli.add_option("--data-dir", options.data_dir, "Folder of the saved game (default: XDG data folder)");
+    cli.add_flag("--fresh-data", options.fresh_data, "Start with an empty saved game in --data-dir");
+    cli.add_option("--seed", options.seed, "Seed of the random numbers");
+    cli.add_flag("--validate-assets", options.validate_assets,
+                 "Load every asset, print every error, exit non-zero if there is any");
+    cli.add_option("--script", options.script, "Run a test script against the game (see README)");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame on exit");
+    cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
+    cli.add_option("--level", options.level, "Go straight into level N");
+    cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
+    CLI11_PARSE(cli, argc, argv);
+    return game::RunApp(options);
+}

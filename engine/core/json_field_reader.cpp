@@ -1,0 +1,359 @@
+#include "engine/core/json_field_reader.h"
+
+#include "engine/core/assets.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+// ---------------------------------------------------------------- linker
+
+GameObject* TemplateLinker::FindPath(GameObject* base, const std::string& path) const {
+    auto walk = [](Transform* from, const std::string& rest) -> Transform* {
+        Transform* node = from;
+        std::size_t start = 0;
+        while (node && start < rest.size()) {
+            const std::size_t slash = rest.find('/', start);
+            const std::string part =
+                rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            if (!part.empty() && part[0] == '#') {
+                node = node->GetChild(std::atoi(part.c_str() + 1));
+            } else if (part == "..") {
+                node = node->parent();
+            } else if (!part.empty() && part != ".") {
+                node = node->Find(part);
+            }
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return node;
+    };
+    if (!path.empty() && path[0] == '/') {
+        const std::string rest = path.substr(1);
+        const auto slash = rest.find('/');
+        const std::string head = rest.substr(0, slash);
+        const std::string tail = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        std::vector<GameObject*> candidates;
+        for (const auto& root : roots_) {
+            if (root) candidates.push_back(root.get());
+        }
+        if (World* world = World::current()) {
+            for (Scene* scene : world->loaded_scenes()) {
+                for (GameObject* root : scene->roots()) candidates.push_back(root);
+            }
+        }
+        for (GameObject* root : candidates) {
+            if (root->name() != head) continue;
+            if (Transform* found = walk(root->transform(), tail)) return found->game_object();
+        }
+        return nullptr;
+    }
+    if (!base) return nullptr;
+    Transform* found = walk(base->transform(), path);
+    return found ? found->game_object() : nullptr;
+}
+
+void TemplateLinker::Resolve(AssetErrors& errors) {
+    World* world = World::current();
+    auto by_id = [world](ObjectId id) -> GameObject* {
+        for (GameObject* g : world->AllObjects(true)) {
+            if (g->id() == id) return g;
+        }
+        return nullptr;
+    };
+    for (auto& ref : refs_) {
+        AssetErrors::Scope scope(errors, ref.file, ref.object, ref.component);
+        GameObject* target = ref.object_id ? by_id(ref.object_id) : FindPath(ref.base.get(), ref.path);
+        if (!target) {
+            errors.AddField(ref.field, "no object at path '" + ref.path + "'");
+            continue;
+        }
+        if (!ref.slot->Assign(target)) {
+            errors.AddField(ref.field, "'" + ref.path + "' has no " + ref.slot->TargetType());
+        }
+    }
+    for (auto& ev : events_) {
+        AssetErrors::Scope scope(errors, ev.file, ev.object, ev.component_context);
+        GameObject* target = ev.object_id ? by_id(ev.object_id) : FindPath(ev.base.get(), ev.path);
+        if (!target) {
+            errors.AddField(ev.field, "no object at path '" + ev.path + "'");
+            continue;
+        }
+        Component* component = target->GetComponentByName(ev.component);
+        if (!component) {
+            errors.AddField(ev.field, "'" + ev.path + "' has no " + ev.component);
+            continue;
+        }
+        const auto names = ActionNames(component);
+        if (std::find(names.begin(), names.end(), ev.action) == names.end()) {
+            errors.AddField(ev.field, ev.component + " has no action '" + ev.action + "'");
+            continue;
+        }
+        ev.event->AddWiredCall(component, ev.action);
+    }
+    refs_.clear();
+    events_.clear();
+}
+
+// ---------------------------------------------------------------- reader
+
+JsonFieldReader::JsonFieldReader(const json& object, AssetErrors& errors, TemplateLinker* linker,
+                                 GameObject* base, std::string prefix)
+    : errors_(errors), linker_(linker), base_(base), prefix_(std::move(prefix)) {
+    if (object.is_object()) {
+        object_ = &object;
+    } else {
+        errors_.AddField(prefix_, "expected an object of fields");
+    }
+}
+
+JsonFieldReader JsonFieldReader::ForValue(const json& value, AssetErrors& errors,
+                                          TemplateLinker* linker, GameObject* base,
+                                          std::string field) {
+    static const json empty = json::object();
+    JsonFieldReader reader(empty, errors, linker, base, std::move(field));
+    reader.object_ = nullptr;
+    reader.single_ = &value;
+    return reader;
+}
+
+const json* JsonFieldReader::Lookup(const char* name) {
+    if (single_) return single_;
+    if (!object_) return nullptr;
+    auto it = object_->find(name);
+    if (it == object_->end()) return nullptr;
+    used_.insert(name);
+    return &*it;
+}
+
+std::string JsonFieldReader::FieldName(const char* name) const {
+    if (single_) return prefix_;
+    return prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+}
+
+void JsonFieldReader::Error(const char* name, const std::string& message) {
+    errors_.AddField(FieldName(name), message);
+}
+
+void JsonFieldReader::ReportUnknownKeys(const std::set<std::string>& ignored) {
+    if (!object_) return;
+    for (auto it = object_->begin(); it != object_->end(); ++it) {
+        if (!used_.count(it.key()) && !ignored.count(it.key())) {
+            errors_.AddField(FieldName(it.key().c_str()), "unknown field");
+        }
+    }
+}
+
+void JsonFieldReader::VisitFloat(const char* name, float& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_number()) return Error(name, "expected a number, found " + j->dump());
+    value = j->get<float>();
+}
+
+void JsonFieldReader::VisitInt(const char* name, int& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_number_integer()) return Error(name, "expected a whole number, found " + j->dump());
+    value = j->get<int>();
+}
+
+void JsonFieldReader::VisitBool(const char* name, bool& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_boolean()) return Error(name, "expected true or false, found " + j->dump());
+    value = j->get<bool>();
+}
+
+void JsonFieldReader::VisitString(const char* name, std::string& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_string()) return Error(name, "expected a text, found " + j->dump());
+    value = j->get<std::string>();
+}
+
+bool JsonFieldReader::ParseVec3(const json& j, Vec3& out) {
+    if (j.is_number()) {
+        out = Vec3(j.get<float>());
+        return true;
+    }
+    if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+    for (const auto& e : j) {
+        if (!e.is_number()) return false;
+    }
+    out = Vec3(j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f);
+    return true;
+}
+
+void JsonFieldReader::VisitVec2(const char* name, Vec2& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number()) {
+        return Error(name, "expected [x, y], found " + j->dump());
+    }
+    value = Vec2((*j)[0].get<float>(), (*j)[1].get<float>());
+}
+
+void JsonFieldReader::VisitVec3(const char* name, Vec3& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_number() || !ParseVec3(*j, value)) {
+        return Error(name, "expected [x, y] or [x, y, z], found " + j->dump());
+    }
+}
+
+bool JsonFieldReader::ParseColor(const json& j, Color& out) {
+    if (j.is_string()) {
+        auto c = Color::Parse(j.get<std::string>());
+        if (!c) return false;
+        out = *c;
+        return true;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (const auto& e : j) {
+            if (!e.is_number()) return false;
+        }
+        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+               j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return true;
+    }
+    return false;
+}
+
+void JsonFieldReader::VisitColor(const char* name, Color& value) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!ParseColor(*j, value)) {
+        Error(name, "expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found " + j->dump());
+    }
+}
+
+void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& info) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_string()) {
+        auto v = info.ValueOf(j->get<std::string>());
+        if (!v) return Error(name, "'" + j->get<std::string>() + "' is not a " + info.type_name);
+        value = *v;
+    } else if (j->is_number_integer()) {
+        value = j->get<int>();
+    } else {
+        Error(name, std::string("expected a ") + info.type_name + " name, found " + j->dump());
+    }
+}
+
+void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_null()) return slot.Clear();
+    if (!linker_) return Error(name, "object references are not allowed here");
+    TemplateLinker::PendingRef pending;
+    pending.base = base_;
+    if (j->is_string()) {
+        pending.path = j->get<std::string>();
+    } else if (j->is_object() && j->contains("$id") && (*j)["$id"].is_number_unsigned()) {
+        pending.object_id = (*j)["$id"].get<ObjectId>();
+        pending.path = "$id " + std::to_string(pending.object_id);
+    } else {
+        return Error(name, "expected a path to an object, found " + j->dump());
+    }
+    pending.slot = slot.Clone();
+    pending.file = errors_.file();
+    pending.object = errors_.object();
+    pending.component = errors_.component();
+    pending.field = FieldName(name);
+    linker_->AddRef(std::move(pending));
+}
+
+void JsonFieldReader::VisitAsset(const char* name, AssetSlot& slot) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (j->is_null()) return slot.Clear();
+    if (!j->is_string()) return Error(name, "expected an asset path, found " + j->dump());
+    const std::string path = j->get<std::string>();
+    AssetErrors inner;
+    if (!slot.Load(path, inner)) {
+        if (inner.empty()) {
+            Error(name, "cannot load '" + path + "'");
+        } else {
+            for (const auto& m : inner.messages()) Error(name, m);
+        }
+    } else {
+        errors_.Merge(inner);
+    }
+}
+
+void JsonFieldReader::VisitList(const char* name, ListSlot& slot) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_array()) return Error(name, "expected a list, found " + j->dump());
+    slot.Resize(j->size());
+    const std::string field = FieldName(name);
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const std::string entry = field + "[" + std::to_string(i) + "]";
+        JsonFieldReader reader = ForValue((*j)[i], errors_, linker_, base_, entry);
+        slot.VisitEntry(i, name, reader);
+    }
+}
+
+void JsonFieldReader::VisitRecord(const char* name, RecordSlot& slot) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_object()) return Error(name, "expected an object, found " + j->dump());
+    JsonFieldReader reader(*j, errors_, linker_, base_, FieldName(name));
+    slot.Visit(reader);
+    reader.ReportUnknownKeys();
+}
+
+void JsonFieldReader::VisitEvent(const char* name, Event& event) {
+    const json* j = Lookup(name);
+    if (!j) return;
+    if (!j->is_array()) {
+        return Error(name, "expected a list of {\"target\", \"component\", \"action\"}");
+    }
+    if (!linker_) return Error(name, "wired events are not allowed here");
+    event.ClearWiredCalls();
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        const json& call = (*j)[i];
+        const std::string field = FieldName(name) + "[" + std::to_string(i) + "]";
+        if (!call.is_object() || !call.contains("component") || !call.contains("action") ||
+            !call["component"].is_string() || !call["action"].is_string()) {
+            errors_.AddField(field, "expected {\"target\": path, \"component\": type, \"action\": name}");
+            continue;
+        }
+        TemplateLinker::PendingEvent pending;
+        pending.event = &event;
+        pending.base = base_;
+        pending.path = ".";
+        if (call.contains("target")) {
+            const json& target = call["target"];
+            if (target.is_string()) {
+                pending.path = target.get<std::string>();
+            } else if (target.is_object() && target.contains("$id") && target["$id"].is_number_unsigned()) {
+                pending.object_id = target["$id"].get<ObjectId>();
+            } else {
+                errors_.AddField(field, "the target must be a path");
+                continue;
+            }
+        }
+        pending.component = call["component"].get<std::string>();
+        pending.action = call["action"].get<std::string>();
+        pending.file = errors_.file();
+        pending.object = errors_.object();
+        pending.component_context = errors_.component();
+        pending.field = field;
+        linker_->AddEvent(std::move(pending));
+    }
+}
+
+// Data tables: no references, unknown keys are errors.
+void ReadRecordFromJson(const json& j, RecordSlot& record, AssetErrors& errors) {
+    JsonFieldReader reader(j, errors, nullptr, nullptr);
+    record.Visit(reader);
+    reader.ReportUnknownKeys();
+}
+
+}  // namespace engine

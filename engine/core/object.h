@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+using ObjectId = std::uint64_t;
+
+class Object;
+
+/// The shared cell between an object and every handle to it. The engine clears `object` when the
+/// object is destroyed; handles read it to know whether their object still lives.
+struct ObjectControl {
+    Object* object = nullptr;
+};
+
+/// Base of everything that can be destroyed: game objects and components. Not copyable.
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    /// Unique, increasing id, given at construction. Used to order anything that must be
+    /// deterministic.
+    ObjectId id() const { return id_; }
+
+    /// False once the object has been destroyed (for `Destroy`, at the end of that frame).
+    bool alive() const { return control_->object != nullptr; }
+
+    const std::shared_ptr<ObjectControl>& control() const { return control_; }
+
+protected:
+    /// Called by the engine when the object dies: every Ref to it reads false from now on.
+    void MarkDead() { control_->object = nullptr; }
+    friend class World;
+
+private:
+    ObjectId id_;
+    std::shared_ptr<ObjectControl> control_;
+};
+
+/// A weak handle to an object. `if (ref)` is false once the object has been destroyed.
+/// Every field that points at another object, and every static `instance`, is a Ref.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : control_(object ? object->control() : nullptr), ptr_(object) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+    /// The object, or null when there is none or it has been destroyed.
+    T* get() const { return control_ && control_->object ? ptr_ : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    void reset() {
+        control_.reset();
+        ptr_ = nullptr;
+    }
+
+    /// The same object, alive or not.
+    bool Is(const T* other) const { return ptr_ == other && other != nullptr; }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
+
+private:
+    std::shared_ptr<ObjectControl> control_;
+    T* ptr_ = nullptr;
+};
+
+/// Resets the id counter; part of ResetStatics.
+void ResetObjectIds();
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/core/statics.h"
+
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+
+namespace engine {
+
+namespace {
+std::map<std::string, std::function<void()>>& Resets() {
+    static std::map<std::string, std::function<void()>> resets;
+    return resets;
+}
+}  // namespace
+
+void RegisterStaticReset(const std::string& key, std::function<void()> reset) {
+    Resets()[key] = std::move(reset);
+}
+
+void ResetStatics() {
+    ResetObjectIds();
+    Random::Seed(12345);
+    Log::SetEnabled(true);
+    for (auto& [key, reset] : Resets()) reset();
+}
+
+}  // namespace engine

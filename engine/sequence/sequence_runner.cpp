@@ -1,0 +1,65 @@
+#include "engine/sequence/sequence_runner.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+namespace {
+SequenceRunner* current_runner = nullptr;
+}
+
+SequenceRunner::SequenceRunner() { current_runner = this; }
+
+SequenceRunner::~SequenceRunner() {
+    Clear();
+    if (current_runner == this) current_runner = nullptr;
+}
+
+SequenceRunner* SequenceRunner::current() { return current_runner; }
+
+SequenceHandle SequenceRunner::Start(Component* owner, Sequence sequence) {
+    if (!sequence.valid()) return {};
+    auto entry = std::make_unique<Entry>();
+    entry->owner = owner;
+    entry->state = sequence.state();
+    entry->sequence = std::make_unique<Sequence>(std::move(sequence));
+    Entry* raw = entry.get();
+    entries_.push_back(std::move(entry));
+    SequenceHandle handle(raw->state);
+    raw->sequence->Step();
+    return handle;
+}
+
+void SequenceRunner::Tick() {
+    ticking_ = true;
+    // Sequences started during the tick are appended; their first step has already run.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Entry* entry = entries_[i].get();
+        if (entry->state->done || entry->state->stop_requested) continue;
+        if (!entry->owner) {
+            entry->state->stop_requested = true;
+            continue;
+        }
+        entry->sequence->Step();
+    }
+    ticking_ = false;
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
+        return e->state->done || e->state->stop_requested || e->sequence->done();
+    });
+}
+
+void SequenceRunner::Clear() {
+    for (auto& e : entries_) e->state->stop_requested = true;
+    entries_.clear();
+}
+
+std::size_t SequenceRunner::running_count() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const auto& e) {
+        return !e->state->done && !e->state->stop_requested;
+    }));
+}
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/assets.h"
+#include "engine/core/component_registry.h"
+#include "engine/core/prefab.h"
+#include "engine/core/scene_manager.h"
+#include "tests/support/engine_test.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+
+enum class Mood { Calm = 0, Angry = 3 };
+
+}  // namespace
+
+ENGINE_ENUM_NAMES(Mood, {"Calm", 0}, {"Angry", 3})
+
+namespace {
+
+struct Entry {
+    std::string label;
+    int count = 0;
+    void Fields(engine::FieldVisitor& v) {
+        v("label", label);
+        v("count", count);
+    }
+};
+
+class Gadget : public engine::Component {
+    ENGINE_COMPONENT(Gadget)
+
+public:
+    float speed = 1;
+    bool armed = false;
+    std::string title;
+    engine::Vec3 offset{0};
+    engine::Color tint;
+    Mood mood = Mood::Calm;
+    Ref<engine::Transform> head;
+    Ref<Gadget> partner;
+    std::vector<Ref<GameObject>> points;
+    std::vector<Entry> entries;
+    engine::Event on_fire;
+    int fired = 0;
+    float speed_at_awake = -1;
+
+    void Fields(engine::FieldVisitor& v) override {
+        v("speed", speed);
+        v("armed", armed);
+        v("title", title);
+        v("offset", offset);
+        v("tint", tint);
+        v("mood", mood);
+        v("head", head);
+        v("partner", partner);
+        v("points", points);
+        v("entries", entries);
+        v("on_fire", on_fire);
+    }
+    void Actions(engine::ActionVisitor& a) override {
+        a("Fire", [this] { ++fired; });
+    }
+    void Awake() override { speed_at_awake = speed; }
+};
+
+class TemplateTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::ComponentRegistry::Register<Gadget>();
+        root_ = std::filesystem::temp_directory_path() /
+                ("rideduzu_templates_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_);
+        engine::Assets::SetRoot(root_);
+    }
+    void TearDown() override {
+        engine::Assets::SetRoot("assets");
+        std::filesystem::remove_all(root_);
+        EngineTest::TearDown();
+    }
+    void Write(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path) << text;
+        engine::Assets::ClearCache();
+    }
+    GameObject* Spawn(const std::string& path, engine::AssetErrors& errors) {
+        auto prefab = engine::Assets::Load<engine::Prefab>(path, errors);
+        return prefab ? prefab->Instantiate(nullptr, &errors) : nullptr;
+    }
+    std::filesystem::path root_;
+};
+
+const char* kRobot = R"({
+  "name": "robot", "tag": "Player",
+  "transform": { "position": [1, 2], "rotation": 90, "scale": 2 },
+  "components": [
+    { "type": "Gadget", "speed": 4.5, "armed": true, "title": "R1", "offset": [1, 2, 3],
+      "tint": "#ff000080", "mood": "Angry", "head": "body/head", "partner": "body",
+      "points": [".", "body/head"],
+      "entries": [ { "label": "a", "count": 2 }, { "label": "b" } ],
+      "on_fire": [ { "target": "body", "component": "Gadget", "action": "Fire" } ] }
+  ],
+  "children": [
+    { "name": "body", "components": [ { "type": "Gadget", "speed": 7 } ],
+      "children": [ { "name": "head", "active": false } ] }
+  ]
+})";
+
+TEST_F(TemplateTest, InstantiateSetsEveryFieldKindBeforeAwake) {
+    Write("robot.json", kRobot);
+    engine::AssetErrors errors;
+    GameObject* robot = Spawn("robot.json", errors);
+    ASSERT_TRUE(errors.empty()) << errors.messages().front();
+    auto* g = robot->GetComponent<Gadget>();
+    EXPECT_EQ(g->speed_at_awake, 4.5f);
+    EXPECT_TRUE(g->armed);
+    EXPECT_EQ(g->title, "R1");
+    EXPECT_EQ(g->offset, engine::Vec3(1, 2, 3));
+    EXPECT_NEAR(g->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(g->mood, Mood::Angry);
+    GameObject* body = robot->transform()->Find("body")->game_object();
+    EXPECT_EQ(g->head.get(), body->transform()->Find("head"));
+    EXPECT_EQ(g->partner.get(), body->GetComponent<Gadget>());
+    ASSERT_EQ(g->points.size(), 2u);
+    EXPECT_EQ(g->points[0].get(), robot);
+    ASSERT_EQ(g->entries.size(), 2u);
+    EXPECT_EQ(g->entries[0].count, 2);
+    EXPECT_EQ(g->entries[1].label, "b");
+    EXPECT_EQ(robot->tag(), "Player");
+    EXPECT_EQ(robot->transform()->local_position(), engine::Vec3(1, 2, 0));
+    EXPECT_FALSE(g->head->game_object()->active_self());
+    g->on_fire.Invoke();
+    EXPECT_EQ(body->GetComponent<Gadget>()->fired, 1);
+}
+
+TEST_F(TemplateTest, NestedTemplatesTakeOverridesAndAdditions) {
+    Write("robot.json", kRobot);
+    Write("level.json", R"({
+      "children": [
+        { "template": "robot.json", "name": "robot_2", "transform": { "position": [9, 0] },
+          "override": { "Gadget": { "speed": 11 }, "body": { "Gadget": { "speed": 12 } },
+                        "body/head": { "active": true } },
+          "children": [ { "name": "extra" } ] },
+        { "name": "watcher", "components": [ { "type": "Gadget", "partner": "robot_2/body" } ] }
+      ]
+    })");
+    engine::AssetErrors errors;
+    GameObject* level = Spawn("level.json", errors);
+    ASSERT_TRUE(errors.empty()) << errors.messages().front();
+    EXPECT_EQ(level->name(), "level");
+    GameObject* robot = level->transform()->Find("robot_2")->game_object();
+    EXPECT_EQ(robot->GetComponent<Gadget>()->speed, 11);
+    EXPECT_EQ(robot->transform()->local_position(), engine::Vec3(9, 0, 0));
+    EXPECT_EQ(robot->transform()->local_scale(), engine::Vec3(2));
+    GameObject* body = robot->transform()->Find("body")->game_object();
+    EXPECT_EQ(body->GetComponent<Gadget>()->speed, 12);
+    EXPECT_TRUE(body->transform()->Find("head")->game_object()->active_self());
+    EXPECT_NE(robot->transform()->Find("extra"), nullptr);
+    // The nested template's own references still point inside its copy.
+    EXPECT_EQ(robot->GetComponent<Gadget>()->partner.get(), body->GetComponent<Gadget>());
+    auto* watcher = level->transform()->Find("watcher")->game_object()->GetComponent<Gadget>();
+    EXPECT_EQ(watcher->partner.get(), body->GetComponent<Gadget>());
+}
+
+TEST_F(TemplateTest, ErrorsNameTheFileTheObjectAndTheField) {
+    struct ErrorCase {
+        const char* json;
+        const char* want;
+    };
+    const ErrorCase cases[] = {
+        {R"({"children": [{"name": "arm", "components": [{"type": "Gadget", "speed": "fast"}]}]})",
+         "bad.json: arm: Gadget.speed: expected a number"},
+        {R"({"components": [{"type": "Gadget", "sped": 1}]})", "bad.json: Gadget.sped: unknown field"},
+        {R"({"components": [{"type": "Gizmo"}]})", "unknown component type 'Gizmo'"},
+        {R"({"components": [{"type": "Gadget", "head": "nope/none"}]})",
+         "bad.json: Gadget.head: no object at path 'nope/none'"},
+        {R"({"components": [{"type": "Gadget", "mood": "Sleepy"}]})", "'Sleepy' is not a Mood"},
+        {R"({"components": [{"type": "Gadget", "entries": [{"label": 3}]}]})",
+         "Gadget.entries[0].label: expected a text"},
+        {R"({"components": [{"type": "Gadget", "on_fire": [{"target": ".", "component": "Gadget", "action": "Explode"}]}]})",
+         "Gadget has no action 'Explode'"},
+        {R"({"children": [{"template": "missing.json"}]})", "missing.json: missing file"},
+        {R"({"children": [{"template": "bad.json"}]})", "'bad.json' includes itself"},
+        {R"({"components": [ )", "bad.json: invalid JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        Write("bad.json", c.json);
+        engine::AssetErrors errors;
+        Spawn("bad.json", errors);
+        ASSERT_FALSE(errors.empty());
+        bool found = false;
+        for (const auto& m : errors.messages()) found = found || m.find(c.want) != std::string::npos;
+        EXPECT_TRUE(found) << "got: " << errors.messages().front();
+    }
+}
+
+TEST_F(TemplateTest, CopiesOfLiveObjectsPointIntoTheCopy) {
+    Write("robot.json", kRobot);
+    engine::AssetErrors errors;
+    GameObject* robot = Spawn("robot.json", errors);
+    GameObject* outside = Make("outside");
+    robot->GetComponent<Gadget>()->points.push_back(outside);
+    robot->GetComponent<Gadget>()->speed = 99;
+
+    GameObject* copy = engine::Instantiate(robot);
+    auto* g = copy->GetComponent<Gadget>();
+    EXPECT_NE(copy, robot);
+    EXPECT_EQ(g->speed, 99);
+    EXPECT_EQ(g->head.get(), copy->transform()->Find("body/head"));
+    ASSERT_EQ(g->points.size(), 3u);
+    EXPECT_EQ(g->points[0].get(), copy);
+    EXPECT_EQ(g->points[2].get(), outside);
+    g->on_fire.Invoke();
+    EXPECT_EQ(copy->transform()->Find("body")->game_object()->GetComponent<Gadget>()->fired, 1);
+    EXPECT_EQ(robot->transform()->Find("body")->game_object()->GetComponent<Gadget>()->fired, 0);
+}
+
+TEST_F(TemplateTest, BackgroundSceneLoadHoldsAtNinetyPercentUntilAllowed) {
+    Write("scenes/a.json", R"({"name": "A", "objects": [{"name": "old", "components": [{"type": "Gadget"}]}]})");
+    Write("scenes/b.json", R"({"name": "B", "objects": [
+        {"name": "one", "components": [{"type": "Gadget", "partner": "/two"}]},
+        {"name": "two", "components": [{"type": "Gadget"}]},
+        {"name": "three"}]})");
+    auto& scenes = engine().scenes();
+    scenes.SetBuildList({"scenes/a.json", "scenes/b.json"});
+    scenes.LoadSceneNow(0);
+    Ref<GameObject> old(GameObject::Find("old"));
+    GameObject* keeper = Make("keeper");
+    engine::DontDestroyOnLoad(keeper);
+
+    auto op = scenes.LoadSceneAsync(1);
+    op->allow_scene_activation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 6; ++i) {
+        Frames(1);
+        progress.push_back(op->progress);
+    }
+    EXPECT_LT(progress.front(), 0.9f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(op->is_done);
+    EXPECT_TRUE(old);
+    EXPECT_EQ(GameObject::Find("one"), nullptr);
+
+    op->allow_scene_activation = true;
+    Frames(1);
+    EXPECT_TRUE(op->is_done);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(scenes.active_scene_index(), 1);
+    GameObject* one = GameObject::Find("one");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->GetComponent<Gadget>()->partner.get(), GameObject::Find("two")->GetComponent<Gadget>());
+    EXPECT_EQ(GameObject::Find("keeper"), keeper);
+}
+
+}  // namespace
