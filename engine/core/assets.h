@@ -83,6 +83,8 @@ void Assets::RegisterTable() {
         AssetErrors::Scope scope(errors, path, "", "");
         detail::RecordSlotFor<T> slot(*table);
         ReadRecordFromJson(*json, slot, errors);
+        // A table may check its own shape (list lengths against their enumeration).
+        if constexpr (requires(const T& t, AssetErrors& e) { t.Validate(e); }) table->Validate(errors);
         return table;
     });
 }

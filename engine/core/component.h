@@ -74,6 +74,9 @@ public:
 
     /// Designer fields, listed once for templates, tools and scripts.
     virtual void Fields(FieldVisitor& visitor);
+    /// What scripts, dumps and tools may read: the designer fields and, where a component has
+    /// run-time figures worth reading (a run's score), those too. Defaults to Fields.
+    virtual void Inspect(FieldVisitor& visitor) { Fields(visitor); }
     /// Named actions that wired events and scripts may call.
     virtual void Actions(ActionVisitor& visitor);
     /// Checks designer data after a template is loaded (lists shorter than their enumeration,
