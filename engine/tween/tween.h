@@ -171,3 +171,5 @@ TweenHandle TweenTo(Object* target, std::function<T()> getter, std::function<voi
 }
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::LoopType, {"Restart", 0}, {"Yoyo", 1})

@@ -1,0 +1,341 @@
+#include "engine/render/render_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include "engine/core/log.h"
+#include "engine/render/font_cache.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/text_cache.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// The dummy and offscreen drivers open "windows" that nobody sees; a headless surface is the
+// honest equivalent and reads back the same way.
+bool IsInvisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return true;
+    const std::string name = driver;
+    return name == "dummy" || name == "offscreen" || name == "evdev";
+}
+
+}  // namespace
+
+Vertex MakeVertex(Vec2 position, const Color& color, Vec2 uv) {
+    return Vertex{SDL_FPoint{position.x, position.y}, ToSdlColor(color), SDL_FPoint{uv.x, uv.y}};
+}
+
+SDL_Color ToSdlColor(const Color& color) {
+    return SDL_Color{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& options) {
+    if (!options.headless) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            if (!IsInvisibleDriver()) {
+                WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                  SDL_WINDOWPOS_CENTERED, options.width,
+                                                  options.height,
+                                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                if (window) {
+                    RendererPtr renderer;
+                    if (options.accelerated) {
+                        Uint32 flags = SDL_RENDERER_ACCELERATED;
+                        if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+                        renderer.reset(SDL_CreateRenderer(window.get(), -1, flags));
+                    }
+                    if (!renderer) {
+                        renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+                    }
+                    if (renderer) {
+                        std::unique_ptr<RenderDevice> device(new RenderDevice());
+                        device->window_ = std::move(window);
+                        device->renderer_ = std::move(renderer);
+                        device->InitCaches();
+                        return device;
+                    }
+                }
+            }
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        Log::Info("no display: running headless");
+    }
+    return CreateHeadless(options.width, options.height);
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->target_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height),
+                                                         32, SDL_PIXELFORMAT_ARGB8888));
+    if (!device->target_) {
+        Log::Error("render device: cannot create a {}x{} surface: {}", width, height,
+                   SDL_GetError());
+        return nullptr;
+    }
+    device->renderer_.reset(SDL_CreateSoftwareRenderer(device->target_.get()));
+    if (!device->renderer_) {
+        Log::Error("render device: no software renderer: {}", SDL_GetError());
+        return nullptr;
+    }
+    device->InitCaches();
+    return device;
+}
+
+void RenderDevice::InitCaches() {
+    if (TTF_Init() != 0) Log::Error("render device: SDL_ttf: {}", TTF_GetError());
+    SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+    SDL_GetRendererOutputSize(renderer_.get(), &width_, &height_);
+    fonts_ = std::make_unique<FontCache>();
+    texts_ = std::make_unique<TextCache>(*this, *fonts_);
+    sprites_ = std::make_unique<SpriteCache>(*this);
+}
+
+RenderDevice::~RenderDevice() {
+    // Textures and fonts go before the renderer and TTF that made them.
+    white_disc_.reset();
+    sprites_.reset();
+    texts_.reset();
+    fonts_.reset();
+    renderer_.reset();
+    target_.reset();
+    if (window_) {
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    TTF_Quit();
+}
+
+void RenderDevice::BeginFrame() {
+    ++frame_;
+    SDL_GetRendererOutputSize(renderer_.get(), &width_, &height_);
+    clips_.clear();
+    ApplyClip();
+    Clear();
+    texts_->Tick(frame_);
+    sprites_->Tick(frame_);
+}
+
+void RenderDevice::Clear() {
+    const SDL_Color c = ToSdlColor(clear_color_);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_.get());
+}
+
+void RenderDevice::Present() {
+    SDL_RenderPresent(renderer_.get());
+}
+
+void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
+                                std::span<const int> indices) {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_.get(), texture ? texture->sdl() : nullptr, vertices.data(),
+                       static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void RenderDevice::FillRect(const RectF& rect, const Color& color) {
+    const SDL_Color c = ToSdlColor(color);
+    SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
+    const SDL_FRect r{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderFillRectF(renderer_.get(), &r);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const RectF& dst, const Color& tint,
+                               const RectF* src) {
+    const float tw = static_cast<float>(texture.width());
+    const float th = static_cast<float>(texture.height());
+    const RectF s = src ? *src : RectF{0, 0, tw, th};
+    const float u0 = s.x / tw, v0 = s.y / th, u1 = (s.x + s.w) / tw, v1 = (s.y + s.h) / th;
+    const SDL_Color c = ToSdlColor(tint);
+    const Vertex quad[4] = {
+        {{dst.x, dst.y}, c, {u0, v0}},
+        {{dst.x + dst.w, dst.y}, c, {u1, v0}},
+        {{dst.x + dst.w, dst.y + dst.h}, c, {u1, v1}},
+        {{dst.x, dst.y + dst.h}, c, {u0, v1}},
+    };
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(&texture, quad, kQuad);
+}
+
+void RenderDevice::DrawTextureRotated(const Texture& texture, Vec2 center, Vec2 size, float angle,
+                                      const Color& tint, bool flip_x, bool flip_y) {
+    const float a = angle * kDeg2Rad;
+    const float c = std::cos(a), s = std::sin(a);
+    // Screen y points down, so a counter-clockwise turn on screen maps (x, y) to
+    // (x cos + y sin, -x sin + y cos).
+    auto corner = [&](float x, float y) {
+        return SDL_FPoint{center.x + x * c + y * s, center.y - x * s + y * c};
+    };
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    const float u0 = flip_x ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float v0 = flip_y ? 1.0f : 0.0f, v1 = 1.0f - v0;
+    const SDL_Color col = ToSdlColor(tint);
+    const Vertex quad[4] = {
+        {corner(-hx, -hy), col, {u0, v0}},
+        {corner(hx, -hy), col, {u1, v0}},
+        {corner(hx, hy), col, {u1, v1}},
+        {corner(-hx, hy), col, {u0, v1}},
+    };
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    DrawGeometry(&texture, quad, kQuad);
+}
+
+void RenderDevice::DrawNineSlice(const Texture& texture, const Borders& src_borders,
+                                 const RectF& dst, const Borders& dst_borders, const Color& tint) {
+    const float tw = static_cast<float>(texture.width());
+    const float th = static_cast<float>(texture.height());
+    Borders d = dst_borders;
+    // A panel smaller than its corners shrinks the corners rather than folding them over.
+    if (d.left + d.right > dst.w && d.left + d.right > 0) {
+        const float k = dst.w / (d.left + d.right);
+        d.left *= k;
+        d.right *= k;
+    }
+    if (d.top + d.bottom > dst.h && d.top + d.bottom > 0) {
+        const float k = dst.h / (d.top + d.bottom);
+        d.top *= k;
+        d.bottom *= k;
+    }
+    const float xs[4] = {dst.x, dst.x + d.left, dst.x + dst.w - d.right, dst.x + dst.w};
+    const float ys[4] = {dst.y, dst.y + d.top, dst.y + dst.h - d.bottom, dst.y + dst.h};
+    const float us[4] = {0, src_borders.left / tw, 1 - src_borders.right / tw, 1};
+    const float vs[4] = {0, src_borders.top / th, 1 - src_borders.bottom / th, 1};
+    const SDL_Color col = ToSdlColor(tint);
+    Vertex verts[16];
+    for (int j = 0; j < 4; ++j) {
+        for (int i = 0; i < 4; ++i) verts[j * 4 + i] = {{xs[i], ys[j]}, col, {us[i], vs[j]}};
+    }
+    int indices[54];
+    int n = 0;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const int a = j * 4 + i;
+            for (int k : {a, a + 1, a + 5, a, a + 5, a + 4}) indices[n++] = k;
+        }
+    }
+    DrawGeometry(&texture, verts, std::span<const int>(indices, n));
+}
+
+void RenderDevice::DrawText(const TextImage& text, Vec2 top_left, const Color& color,
+                            const Color& outline_color, float scale) {
+    if (!text.fill) return;
+    if (text.outline_texture) {
+        const Texture& o = *text.outline_texture;
+        DrawTexture(o, {top_left.x, top_left.y, o.width() * scale, o.height() * scale},
+                    outline_color);
+    }
+    const Texture& f = *text.fill;
+    const float inset = static_cast<float>(text.outline) * scale;
+    DrawTexture(f, {top_left.x + inset, top_left.y + inset, f.width() * scale, f.height() * scale},
+                color);
+}
+
+void RenderDevice::PushClip(const SDL_Rect& rect) {
+    const SDL_Rect current = current_clip();
+    SDL_Rect clipped{};
+    if (!SDL_IntersectRect(&current, &rect, &clipped)) clipped = SDL_Rect{0, 0, 0, 0};
+    clips_.push_back(clipped);
+    ApplyClip();
+}
+
+void RenderDevice::PopClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    ApplyClip();
+}
+
+SDL_Rect RenderDevice::current_clip() const {
+    return clips_.empty() ? SDL_Rect{0, 0, width_, height_} : clips_.back();
+}
+
+void RenderDevice::ApplyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_.get(), nullptr);
+        return;
+    }
+    SDL_Rect r = clips_.back();
+    // SDL treats an empty clip rectangle as "no clipping"; an off-screen pixel clips everything.
+    if (r.w <= 0 || r.h <= 0) r = SDL_Rect{-1, -1, 1, 1};
+    SDL_RenderSetClipRect(renderer_.get(), &r);
+}
+
+std::unique_ptr<Texture> RenderDevice::CreateTexture(SDL_Surface& surface) const {
+    TexturePtr texture(SDL_CreateTextureFromSurface(renderer_.get(), &surface));
+    if (!texture) {
+        Log::Error("render device: cannot make a texture: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return std::make_unique<Texture>(std::move(texture), surface.w, surface.h);
+}
+
+const Texture* RenderDevice::WhiteDisc() {
+    if (white_disc_) return white_disc_.get();
+    constexpr int kSize = 64;
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return nullptr;
+    auto* pixels = static_cast<Uint8*>(surface->pixels);
+    const float r = kSize * 0.5f;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - r, dy = y + 0.5f - r;
+            // One pixel of soft edge at the rim.
+            const float a = std::clamp(r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            Uint8* p = pixels + y * surface->pitch + x * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<Uint8>(std::lround(a * 255));
+        }
+    }
+    white_disc_ = CreateTexture(*surface);
+    return white_disc_.get();
+}
+
+SurfacePtr RenderDevice::ReadPixels() {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) return nullptr;
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                             surface->pitch) != 0) {
+        Log::Error("render device: cannot read pixels: {}", SDL_GetError());
+        return nullptr;
+    }
+    return surface;
+}
+
+bool RenderDevice::SavePng(const std::string& path) {
+    SurfacePtr surface = ReadPixels();
+    if (!surface) return false;
+    // The drawn frame is opaque where the clear colour is; a PNG viewer must not show holes.
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_NONE);
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        Log::Error("render device: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+SDL_Color RenderDevice::ReadPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return SDL_Color{0, 0, 0, 0};
+    Uint8 rgba[4] = {0, 0, 0, 0};
+    const SDL_Rect r{x, y, 1, 1};
+    if (SDL_RenderReadPixels(renderer_.get(), &r, SDL_PIXELFORMAT_RGBA32, rgba, 4) != 0) {
+        return SDL_Color{0, 0, 0, 0};
+    }
+    return SDL_Color{rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+}  // namespace engine

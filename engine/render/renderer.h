@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/render/render_context.h"
+#include "engine/render/world_rect.h"
+
+namespace engine {
+
+/// Base of everything drawn in the world (sprites, text meshes, lines, particles).
+///
+/// Drawing order, through each camera: lower `sorting_order` first; within one sorting order,
+/// larger world z first, so a smaller z is in front (the camera looks toward +z); within the
+/// same z, hierarchy order (depth first), so later objects are in front.
+///
+/// Visibility: after LateUpdate the render system marks each enabled renderer seen or not by
+/// the enabled cameras; an object whose renderers go from seen to unseen gets OnBecameInvisible
+/// on every component, and OnBecameVisible when one is seen again.
+class Renderer : public Component {
+public:
+    unsigned FrameCallMask() const override { return kNoFrameCalls; }
+    void OnEnable() override;
+
+    int sorting_order() const { return sorting_order_; }
+    void set_sorting_order(int order) { sorting_order_ = order; }
+    /// Seen by a camera at the last visibility check.
+    bool is_visible() const { return visible_; }
+
+    /// World-space bounds of what it draws; empty when it draws nothing.
+    virtual WorldRect bounds() const = 0;
+    /// Draws through one camera. Called by the render system for renderers whose bounds overlap
+    /// that camera's view.
+    virtual void Draw(RenderContext& context) = 0;
+
+protected:
+    /// Lists the base's designer fields; subclasses call it from their Fields.
+    void RendererFields(FieldVisitor& v);
+
+private:
+    friend class RenderSystem;
+    int sorting_order_ = 0;
+    bool visible_ = false;
+};
+
+}  // namespace engine

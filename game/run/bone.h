@@ -1,0 +1,76 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace engine {
+class Collider2D;
+class ParticleSystem;
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+/// One segment of the figure. Turns contacts into the run's score: every hit of a free figure
+/// is rated by strength; strong hits break the segment (X-ray overlay, zoom, slow motion,
+/// crack sounds, dust), medium ones bruise it, every hit adds to the score. Also counts flight
+/// time on the head, steadies the segment in the air and reports crash points to the figure.
+class Bone : public engine::Component {
+    ENGINE_COMPONENT(Bone)
+
+public:
+    /// Colliders that some segment of any figure touches now (solid contacts; may repeat).
+    static inline std::vector<engine::Ref<engine::Collider2D>> collisions;
+    /// Game time of the last voice clip and of the last soft hit sound, shared by all segments.
+    static inline float sound_ouch_time = 0;
+    static inline float sound_hit_time = 0;
+
+    // Designer fields.
+    engine::Ref<engine::SpriteRenderer> sprite;
+    engine::Ref<engine::SpriteRenderer> bone;
+    std::vector<engine::Ref<engine::ParticleSystem>> par_impacts;
+    float force_break_bone = 10;
+
+    bool is_home_intro = false;
+    float balance_at = 0;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Inspect(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnCollisionExit2D(const engine::Collision2D& collision) override;
+    void OnTriggerEnter2D(engine::Collider2D* other) override;
+
+    /// Rates and scores a hit by `other` at `contactPoint` ((0, 0) for none).
+    void Collision(engine::Transform* other, engine::Vec2 contactPoint);
+    /// Flashes the broken-bone overlay (and zooms the camera in).
+    void ShowBone();
+    /// Takes the skin's current colour as its resting colour.
+    void ReloadSkin();
+
+    bool isHead() const { return is_head_; }
+    const engine::Color& init_color() const { return init_color_; }
+
+private:
+    engine::Sequence IEShowBone();
+    engine::Sequence IEBalance();
+    engine::Sequence IEFreeDust(engine::Ref<engine::ParticleSystem> effect, int use);
+    void ShowDust(engine::Vec2 point);
+
+    engine::Ref<engine::Rigidbody2D> rig_;
+    std::deque<engine::Ref<engine::ParticleSystem>> active_par_impact_;
+    std::deque<engine::Ref<engine::ParticleSystem>> deactive_par_impact_;
+    engine::Color init_color_;
+    engine::Color red_ = engine::Color::FromBytes(231, 36, 36, 255);
+    bool is_head_ = false;
+    engine::SequenceHandle ieshowBone_;
+    float impact_life_time_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/run/run_components.h"
+
+#include "engine/core/component_registry.h"
+#include "engine/core/statics.h"
+#include "game/run/a_sound.h"
+#include "game/run/bone.h"
+#include "game/run/camera_follow.h"
+#include "game/run/ingame_popup.h"
+#include "game/run/setting_popup.h"
+#include "game/run/sound_control.h"
+#include "game/run/stickman.h"
+#include "game/run/stickman_balance.h"
+#include "game/run/test_posture.h"
+#include "game/run/time_scale_control.h"
+
+namespace game {
+
+void RegisterRunComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<Stickman>();
+    ComponentRegistry::Register<StickmanBalance>();
+    ComponentRegistry::Register<Bone>();
+    ComponentRegistry::Register<TestPosture>();
+    ComponentRegistry::Register<CameraFollow>();
+    ComponentRegistry::Register<TimeScaleControl>();
+    ComponentRegistry::Register<SoundControl>();
+    ComponentRegistry::Register<ASound>();
+    ComponentRegistry::Register<IngamePopup>();
+    ComponentRegistry::Register<SettingPopup>();
+    engine::RegisterStaticReset("game.run", [] {
+        Stickman::instance.reset();
+        Bone::collisions.clear();
+        Bone::sound_ouch_time = 0;
+        Bone::sound_hit_time = 0;
+        CameraFollow::instance.reset();
+        TimeScaleControl::instance.reset();
+        SoundControl::instance.reset();
+    });
+}
+
+}  // namespace game

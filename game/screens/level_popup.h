@@ -1,0 +1,61 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/prefab.h"
+#include "game/screens/popup.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class ButtonEffectLogic;
+
+/// The level list: pick an owned level, buy a locked one after a confirmation, try one once
+/// for a rewarded video, or earn coins by video. Also sets up every run (SpawnLevel).
+class LevelPopup : public Popup {
+    ENGINE_COMPONENT(LevelPopup)
+
+public:
+    /// The fixed level prices, by level index.
+    static const std::vector<int> prices;
+
+    std::vector<engine::AssetRef<engine::Prefab>> level_templates;
+    std::vector<engine::Ref<ButtonEffectLogic>> btn_tries;
+    std::vector<engine::Ref<engine::GameObject>> level_locks;
+    std::vector<engine::Ref<engine::Text>> level_prices;
+    std::vector<engine::Ref<ButtonEffectLogic>> btn_levels;
+    engine::Ref<engine::GameObject> confirm;
+    engine::Ref<ButtonEffectLogic> btn_confirm;
+    engine::Ref<engine::Text> txt_video_coin;
+    engine::Ref<engine::Transform> btn_video_coin;
+    /// Vehicle templates by `vehicle` value; entry 0 is never spawned.
+    std::vector<engine::AssetRef<engine::Prefab>> vehicles;
+    engine::AssetRef<engine::Prefab> stickman;
+    /// The figure or vehicle spawned for the current run.
+    engine::Ref<engine::GameObject> stick_spawned;
+    /// Coins of the video-coin offer.
+    int coin = 500;
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Inspect(engine::FieldVisitor& v) override;
+    void Actions(engine::ActionVisitor& a) override;
+    void Validate(engine::AssetErrors& errors) const override;
+    void OnEnable() override;
+
+    void Show(const std::any& data = {}) override;
+    void Hide() override;
+    void VideoCoin();
+    void SpawnLevel();
+    void SpawnStickman();
+    void ReSpawnStickmanIfExisted();
+
+    /// The level button of `index` (what a tap on it does).
+    void SelectLevel(int index);
+    void PurchaseLevel(int index);
+    void TryLevel(int index);
+};
+
+}  // namespace game
