@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/text_cache.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_anchor.h"
+
+namespace engine {
+
+/// A text label in DejaVu Sans. Lines wrap at the rectangle's width and are placed by
+/// `alignment`; lines that do not fit the height overflow it rather than vanish. Glyphs are
+/// rasterised at `font_size` x the canvas scale, so they are sharp at the object's own scale of
+/// 1 and are scaled (not rebuilt) while a popup animates. The texture is rebuilt only when the
+/// text, the style, the wrap width or the canvas scale change; colour changes never rebuild it.
+class Text final : public Graphic {
+    ENGINE_COMPONENT(Text)
+
+public:
+    std::string text;
+    /// Glyph size in canvas units.
+    int font_size = 40;
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    /// Width of an outline around the glyphs in canvas units; 0 draws none.
+    float outline_width = 0;
+    Color outline_color = Color::Black();
+
+    void Fields(FieldVisitor& visitor) override;
+    void Draw(const UiDrawContext& context) override;
+
+    /// The size the text takes in canvas units when drawn at `scale_factor`, wrapped at its
+    /// rectangle's width (zero before it is first drawn or when empty).
+    Vec2 drawn_size() const { return drawn_size_; }
+    /// The key of the texture drawn last (tests and tools).
+    const TextKey& text_key() const { return key_; }
+
+private:
+    TextKey key_;
+    Vec2 drawn_size_{0};
+};
+
+}  // namespace engine
