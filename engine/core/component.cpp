@@ -1,5 +1,6 @@
 #include "engine/core/component.h"
 
+#include "engine/core/component_heap.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -9,6 +10,9 @@
 namespace engine {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return ComponentHeap::Allocate(size); }
+void Component::operator delete(void* pointer, std::size_t size) { ComponentHeap::Free(pointer, size); }
 
 Transform* Component::transform() const { return game_object_->transform(); }
 
@@ -33,11 +37,8 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     }
     SequenceRunner* runner = SequenceRunner::current();
     if (!runner) return {};
-    // Drop handles of sequences that have ended so the list stays short.
-    std::erase_if(sequences_, [](const SequenceHandle& h) { return !h.running(); });
-    SequenceHandle handle = runner->Start(this, std::move(sequence));
-    if (handle.running()) sequences_.push_back(handle);
-    return handle;
+    has_sequences_ = true;
+    return runner->Start(this, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle& handle) {
@@ -46,8 +47,9 @@ void Component::StopSequence(SequenceHandle& handle) {
 }
 
 void Component::StopAllSequences() {
-    for (auto& handle : sequences_) handle.Stop();
-    sequences_.clear();
+    if (!has_sequences_) return;
+    has_sequences_ = false;
+    if (SequenceRunner* runner = SequenceRunner::current()) runner->StopOwnedBy(this);
 }
 
 void Component::Fields(FieldVisitor&) {}

@@ -44,6 +44,9 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
+    // Components are placed by ComponentHeap (see there why).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
 
     virtual const char* TypeName() const = 0;
 
@@ -120,7 +123,7 @@ private:
     int update_slot_ = -1;
     int fixed_slot_ = -1;
     int late_slot_ = -1;
-    std::vector<SequenceHandle> sequences_;
+    bool has_sequences_ = false;  // some sequence was started by it (the runner keeps them)
 };
 
 }  // namespace engine

@@ -50,7 +50,9 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : control_(object ? object->control() : nullptr), ptr_(object) {}
+    // Through Object, so that a component field named `control` cannot hide the accessor.
+    Ref(T* object)
+        : control_(object ? static_cast<const Object*>(object)->control() : nullptr), ptr_(object) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : Ref(other.get()) {}

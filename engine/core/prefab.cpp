@@ -44,6 +44,7 @@ struct TemplateBuilder::Impl {
     AssetErrors& errors;
     TemplateLinker linker;
     std::vector<Ref<GameObject>> built;
+    std::vector<std::string> built_files;  // the file each of `built` came from
     std::vector<std::string> file_stack;
 
     GameObject* BuildNode(const json& node, const std::string& file, GameObject* file_root,
@@ -244,6 +245,7 @@ GameObject* TemplateBuilder::Build(const json& node, const std::string& file) {
     GameObject* object = impl_->BuildNode(node, file, nullptr, "", 0);
     impl_->file_stack.pop_back();
     impl_->built.emplace_back(object);
+    impl_->built_files.push_back(file);
     return object;
 }
 
@@ -251,16 +253,17 @@ void TemplateBuilder::AddRoot(GameObject* root) { impl_->linker.AddRoot(root); }
 
 void TemplateBuilder::Finish() {
     impl_->linker.Resolve(impl_->errors);
-    for (auto& root : impl_->built) {
+    for (std::size_t i = 0; i < impl_->built.size(); ++i) {
+        GameObject* root = impl_->built[i].get();
         if (!root) continue;
-        std::vector<GameObject*> nodes;
         for (Component* c : root->GetComponentsInChildren<Component>(true)) {
-            AssetErrors::Scope scope(impl_->errors, "", JsonFieldWriter::NamePath(c->game_object()),
-                                     c->TypeName());
+            AssetErrors::Scope scope(impl_->errors, impl_->built_files[i],
+                                     JsonFieldWriter::NamePath(c->game_object()), c->TypeName());
             c->Validate(impl_->errors);
         }
     }
     impl_->built.clear();
+    impl_->built_files.clear();
 }
 
 // ---------------------------------------------------------------- instantiation

@@ -8,7 +8,8 @@ namespace engine {
 
 namespace {
 World* current_world = nullptr;
-}
+constexpr std::size_t kPrefetchAhead = 8;
+}  // namespace
 
 World::World() {
     current_world = this;
@@ -393,6 +394,8 @@ void World::RunUpdate() {
     ++update_list_.iterating;
     const std::size_t n = update_list_.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Fetching a few components ahead hides most of the memory latency of the walk.
+        if (i + kPrefetchAhead < n) __builtin_prefetch(update_list_.items[i + kPrefetchAhead]);
         Component* c = update_list_.items[i];
         if (c && c->started_) Guard(c, "Update", [c] { c->Update(); });
     }

@@ -23,6 +23,7 @@ SequenceHandle SequenceRunner::Start(Component* owner, Sequence sequence) {
     if (!sequence.valid()) return {};
     auto entry = std::make_unique<Entry>();
     entry->owner = owner;
+    entry->owner_key = owner;
     entry->state = sequence.state();
     entry->sequence = std::make_unique<Sequence>(std::move(sequence));
     Entry* raw = entry.get();
@@ -49,6 +50,12 @@ void SequenceRunner::Tick() {
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {
         return e->state->done || e->state->stop_requested || e->sequence->done();
     });
+}
+
+void SequenceRunner::StopOwnedBy(const Component* owner) {
+    for (auto& e : entries_) {
+        if (e->owner_key == owner) e->state->stop_requested = true;
+    }
 }
 
 void SequenceRunner::Clear() {

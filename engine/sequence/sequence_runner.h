@@ -20,6 +20,8 @@ public:
     SequenceHandle Start(Component* owner, Sequence sequence);
     /// Resumes every sequence whose wait is over; drops finished and stopped ones.
     void Tick();
+    /// Stops every sequence that `owner` started.
+    void StopOwnedBy(const Component* owner);
     /// Stops and frees everything (engine shutdown).
     void Clear();
     std::size_t running_count() const;
@@ -29,6 +31,7 @@ public:
 private:
     struct Entry {
         Ref<Component> owner;
+        const Component* owner_key;  // identity, also once the owner has died
         std::unique_ptr<Sequence> sequence;
         std::shared_ptr<SequenceState> state;
     };

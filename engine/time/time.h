@@ -6,24 +6,45 @@ namespace engine {
 /// does not.
 enum class TimeKind { Game, Real };
 
+namespace detail {
+/// The frame loop's clocks (see Time).
+struct TimeState {
+    double time = 0;
+    double unscaled_time = 0;
+    double fixed_time = 0;
+    float delta_time = 0;
+    float unscaled_delta_time = 0;
+    float time_scale = 1;
+    float fixed_delta_time = 0.02f;
+    int frame_count = 0;
+    bool in_fixed_step = false;
+    double startup_real = 0;
+    double real_now = 0;
+};
+}  // namespace detail
+
 /// The frame's clocks, as the game reads them. Set by the frame loop.
 class Time {
 public:
     /// Game time in seconds since start (scaled). Inside FixedUpdate: the fixed-step time.
-    static float time();
+    static float time() {
+        return static_cast<float>(state_.in_fixed_step ? state_.fixed_time : state_.time);
+    }
     /// Scaled length of this frame in seconds; inside FixedUpdate the fixed step.
-    static float delta_time();
+    static float delta_time() {
+        return state_.in_fixed_step ? state_.fixed_delta_time : state_.delta_time;
+    }
     /// Real seconds since start, unaffected by the time scale.
-    static float unscaled_time();
+    static float unscaled_time() { return static_cast<float>(state_.unscaled_time); }
     /// Real length of this frame in seconds (capped at 1/3 s).
-    static float unscaled_delta_time();
+    static float unscaled_delta_time() { return state_.unscaled_delta_time; }
     /// Global time scale: 1 normal, 0 paused.
-    static float time_scale();
+    static float time_scale() { return state_.time_scale; }
     static void set_time_scale(float scale);
     /// Length of a physics step in game seconds: 0.02.
-    static float fixed_delta_time();
+    static float fixed_delta_time() { return state_.fixed_delta_time; }
     /// Frames since start.
-    static int frame_count();
+    static int frame_count() { return state_.frame_count; }
     /// Real seconds since the game started (the engine's real-time-since-startup).
     static float realtime_since_startup();
     /// True while FixedUpdate and the physics step run.
@@ -41,20 +62,9 @@ public:
 
 private:
     friend class Engine;
-    struct State {
-        double time = 0;
-        double unscaled_time = 0;
-        double fixed_time = 0;
-        float delta_time = 0;
-        float unscaled_delta_time = 0;
-        float time_scale = 1;
-        float fixed_delta_time = 0.02f;
-        int frame_count = 0;
-        bool in_fixed_step = false;
-        double startup_real = 0;
-        double real_now = 0;
-    };
-    static State state_;
+
+    using State = detail::TimeState;
+    static inline State state_;
 };
 
 }  // namespace engine

@@ -1,38 +1,121 @@
 #include "game/scenes/game_app.h"
 
 #include <cstdio>
+#include <filesystem>
 
+#include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scene_manager.h"
+#include "engine/platform/memory_store.h"
+#include "engine/platform/sqlite_store.h"
+#include "engine/platform/system_device.h"
+#include "engine/render/render_system.h"
+#include "game/scenes/asset_validator.h"
+#include "game/scenes/game_engine.h"
+#include "game/scenes/level_launcher.h"
 
 namespace game {
 
 namespace {
 
-class NullDevice final : public engine::Device {
-public:
-    std::string Language() const override { return "en"; }
-    engine::PlatformKind Platform() const override { return engine::PlatformKind::Desktop; }
-    std::string ProductName() const override { return "Rideduzu"; }
-    std::string Identifier() const override { return "com.rideduzu.game"; }
-    bool OpenUrl(const std::string&) override { return false; }
-    engine::LocalDateTime Now() const override { return {}; }
-    bool IsDebugBuild() const override { return true; }
-};
+std::filesystem::path DataDir(const AppOptions& options) {
+    return options.data_dir.empty() ? engine::SqliteStore::DefaultDataDir()
+                                    : std::filesystem::path(options.data_dir);
+}
+
+void RemoveSavedGame(const std::filesystem::path& store_file) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::remove(store_file.string() + suffix, ec);
+    }
+}
+
+int Validate() {
+    GameEngineOptions options;
+    options.headless = true;
+    options.draw = false;
+    options.store = std::make_unique<engine::MemoryStore>();
+    options.device = std::make_unique<engine::SystemDevice>();
+    engine::AssetErrors errors;
+    auto engine = BuildGameEngine(options, errors);
+    std::vector<std::string> messages = errors.messages();
+    for (auto& m : ValidateAssets()) messages.push_back(std::move(m));
+    for (const auto& m : messages) std::printf("%s\n", m.c_str());
+    if (messages.empty()) {
+        std::printf("assets: no errors\n");
+        return 0;
+    }
+    std::printf("assets: %zu error(s)\n", messages.size());
+    return 1;
+}
+
+bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) {
+    auto* render = engine.GetSystem<engine::RenderSystem>();
+    if (!render) return false;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    render->DrawFrame();
+    const bool ok = render->device().SavePng(path.string());
+    if (ok) std::printf("screenshot: %s\n", path.string().c_str());
+    return ok;
+}
 
 }  // namespace
 
 int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
-    if (options.validate_assets) {
-        std::puts("no assets to validate yet");
-        return 0;
+    if (options.validate_assets) return Validate();
+
+    const std::filesystem::path data_dir = DataDir(options);
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
+    if (options.fresh_data) RemoveSavedGame(store_file);
+
+    GameEngineOptions engine_options;
+    engine_options.headless = options.headless;
+    engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
+    engine_options.device = std::make_unique<engine::SystemDevice>();
+    engine::AssetErrors errors;
+    auto engine = BuildGameEngine(engine_options, errors);
+    for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
+
+    const bool no_display = engine_options.headless && !options.headless;
+    // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
+    if (engine_options.headless) {
+        if (auto* render = engine->GetSystem<engine::RenderSystem>()) render->set_rendering_enabled(false);
     }
-    std::puts("Rideduzu: the game is not assembled yet");
-    return 0;
+
+    if (!options.scene.empty()) {
+        if (!engine->scenes().LoadSceneFileNow("scenes/" + options.scene + ".json")) return 1;
+    } else if (options.level) {
+        if (!LaunchLevel(*engine, *options.level)) return 1;
+    } else {
+        engine->scenes().LoadSceneNow(0);
+    }
+
+    int code = 0;
+    if (!options.script.empty()) {
+        engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
+        code = runner.RunFile(options.script);
+    } else {
+        std::optional<int> frames = options.frames;
+        if (no_display && !frames) frames = 600;
+        int frame = 0;
+        while (!engine->quit_requested() && (!frames || frame < *frames)) {
+            if (auto* manual = engine->manual_clock()) manual->Advance(1.0 / 60.0);
+            engine->Frame();
+            ++frame;
+        }
+    }
+
+    std::filesystem::path screenshot = options.screenshot;
+    if (screenshot.empty() && no_display) screenshot = data_dir / "screenshot.png";
+    if (!screenshot.empty() && !WriteScreenshot(*engine, screenshot)) code = code ? code : 1;
+    return code;
 }
 
 }  // namespace game

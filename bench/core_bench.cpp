@@ -1,0 +1,98 @@
+// What the component model costs per frame: one engine frame of 2,000 objects, each with one
+// component that does a little work in Update, against a bare loop that calls one virtual
+// function on 2,000 plain objects doing the same work. Prints the ratio (goal: at most 3).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/core/engine.h"
+#include "engine/platform/memory_store.h"
+#include "engine/platform/system_device.h"
+
+namespace {
+
+constexpr int kObjects = 2000;
+
+float sink = 0;
+
+class Spinner : public engine::Component {
+    ENGINE_COMPONENT(Spinner)
+
+public:
+    float angle = 0;
+    unsigned FrameCallMask() const override { return engine::kUpdateCall; }
+    void Update() override { angle += engine::Time::delta_time() * 90.0f; }
+};
+
+struct BareBase {
+    virtual ~BareBase() = default;
+    virtual void Update(float dt) = 0;
+};
+struct BareSpinner final : BareBase {
+    float angle = 0;
+    void Update(float dt) override { angle += dt * 90.0f; }
+};
+
+std::unique_ptr<engine::Engine> MakeEngine() {
+    engine::EngineConfig config;
+    config.clock = std::make_unique<engine::ManualClock>();
+    config.store = std::make_unique<engine::MemoryStore>();
+    config.device = std::make_unique<engine::SystemDevice>();
+    auto engine = std::make_unique<engine::Engine>(std::move(config));
+    for (int i = 0; i < kObjects; ++i) {
+        engine->world().CreateGameObject("spinner")->AddComponent<Spinner>();
+    }
+    engine->RunFrames(2);
+    return engine;
+}
+
+double engine_ns = 0;
+double bare_ns = 0;
+
+void BM_EngineFrame(benchmark::State& state) {
+    auto engine = MakeEngine();
+    for (auto _ : state) engine->RunFrames(1);
+}
+
+void BM_BareLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<BareBase>> objects;
+    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<BareSpinner>());
+    for (auto _ : state) {
+        for (auto& o : objects) o->Update(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    sink += static_cast<BareSpinner*>(objects[0].get())->angle;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs) {
+            const double ns = run.GetAdjustedRealTime();
+            if (run.benchmark_name().find("EngineFrame") != std::string::npos) engine_ns = ns;
+            if (run.benchmark_name().find("BareLoop") != std::string::npos) bare_ns = ns;
+        }
+    }
+};
+
+}  // namespace
+
+BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_BareLoop);
+
+int main(int argc, char** argv) {
+    engine::Log::SetQuiet(true);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (bare_ns > 0) {
+        std::printf("ratio frame/bare: %.2f (a frame of %d objects with an Update component; goal <= 3)\n",
+                    engine_ns / bare_ns, kObjects);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
