@@ -1,0 +1,115 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/assets.h"
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace physics_test {
+namespace {
+
+using engine::PhysicsSettings;
+
+class PhysicsSettingsTest : public PhysicsTest {};
+
+TEST_F(PhysicsSettingsTest, TheMatrixIsBuiltFromLayerNames) {
+    PhysicsSettings s;
+    s.only = {{.layer = "Triggers", .with = {"stickman", "vehicle"}}};
+    s.never = {{"debris", "stickman"}};
+    engine::AssetErrors errors;
+    const auto matrix = s.BuildMatrix(errors);
+    EXPECT_TRUE(errors.empty());
+    auto collide = [&matrix](int a, int b) {
+        return ((matrix[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+    };
+    EXPECT_TRUE(collide(11, 9));
+    EXPECT_TRUE(collide(12, 11));
+    EXPECT_FALSE(collide(11, 0));
+    EXPECT_FALSE(collide(10, 11));
+    EXPECT_FALSE(collide(11, 11));
+    EXPECT_FALSE(collide(13, 9));
+    EXPECT_FALSE(collide(9, 13));
+    EXPECT_TRUE(collide(13, 10));
+    EXPECT_TRUE(collide(0, 0));
+}
+
+TEST_F(PhysicsSettingsTest, UnknownLayerNamesAreErrors) {
+    PhysicsSettings s;
+    s.never = {{"debris", "nobody"}, {"debris"}};
+    engine::AssetErrors errors;
+    s.BuildMatrix(errors);
+    ASSERT_EQ(errors.messages().size(), 2u);
+    EXPECT_NE(errors.messages()[0].find("never[0][1]: no layer is named 'nobody'"),
+              std::string::npos)
+        << errors.messages()[0];
+    EXPECT_NE(errors.messages()[1].find("expected a pair"), std::string::npos);
+}
+
+TEST_F(PhysicsSettingsTest, TheGamesSettingsLoadCleanly) {
+    // The game names its layers from data/layers.json; the names used here match it.
+    engine::Layers::SetName(5, "UI");
+    engine::Layers::SetName(8, "MapObject");
+    engine::Layers::SetName(15, "Enemy");
+    // The fixture reads the repository's assets folder (tests run from the source folder).
+    engine::AssetErrors errors;
+    const PhysicsSettings s = PhysicsSettings::Load(errors);
+    for (const auto& m : errors.messages()) ADD_FAILURE() << m;
+    const auto matrix = s.BuildMatrix(errors);
+    for (const auto& m : errors.messages()) ADD_FAILURE() << m;
+    EXPECT_EQ(s.velocity_iterations, 8);
+    EXPECT_LT(s.gravity.y, 0);
+    auto collide = [&matrix](int a, int b) {
+        return ((matrix[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
+    };
+    EXPECT_TRUE(collide(9, 10)) << "the figure lands on the ground";
+    EXPECT_TRUE(collide(12, 10));
+    EXPECT_TRUE(collide(9, 11)) << "trigger zones hear the figure";
+    EXPECT_FALSE(collide(10, 11));
+    EXPECT_FALSE(collide(13, 9)) << "debris flies through the rider";
+    EXPECT_FALSE(collide(5, 10)) << "screens never meet the level";
+}
+
+TEST_F(PhysicsSettingsTest, UnknownKeysAreReportedAndCommentsAreNot) {
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("rideduzu_settings_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data/physics.json")
+        << R"({"_why": "comments start with an underscore", "gravity": [0, -20], "gravty": 1,
+              "velocity_iterations": 0})";
+    engine::Assets::SetRoot(root);
+    engine::AssetErrors errors;
+    const PhysicsSettings s = PhysicsSettings::Load(errors);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(s.gravity, Vec2(0, -20));
+    EXPECT_EQ(s.velocity_iterations, 8) << "an unusable count falls back";
+    ASSERT_EQ(errors.messages().size(), 2u);
+    EXPECT_NE(errors.messages()[0].find("data/physics.json"), std::string::npos);
+    EXPECT_NE(errors.messages()[0].find("gravty: unknown field"), std::string::npos)
+        << errors.messages()[0];
+    EXPECT_NE(errors.messages()[1].find("velocity_iterations"), std::string::npos);
+}
+
+TEST_F(PhysicsSettingsTest, GravityCanBeChanged) {
+    GameObject* box = Box("box", {0, 0});
+    engine::Physics2D::set_gravity({0, 10});
+    EXPECT_EQ(engine::Physics2D::gravity(), Vec2(0, 10));
+    Steps(10);
+    EXPECT_GT(box->transform()->position().y, 0.1f);
+}
+
+TEST_F(PhysicsSettingsTest, LayerCollisionsCanBeChangedWhileRunning) {
+    Ground();
+    GameObject* box = Box("box", {0, 0.5f});
+    box->set_layer(13);
+    auto* log = box->AddComponent<ContactLog>();
+    Steps(3);
+    ASSERT_EQ(log->enter, 1);
+    engine::Physics2D::IgnoreLayerCollision(13, 0);
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(0, 13));
+    Steps(1);
+    EXPECT_EQ(log->exit, 1);
+}
+
+}  // namespace
+}  // namespace physics_test
