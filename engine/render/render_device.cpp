@@ -1,8 +1,11 @@
 #include "engine/render/render_device.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
@@ -135,9 +138,106 @@ void RenderDevice::Present() {
     SDL_RenderPresent(renderer_.get());
 }
 
+namespace {
+
+// A textured quad that is an upright rectangle with one colour, its texture mapped straight (or
+// mirrored): drawn as a scaled copy. SDL 2.26's software triangle filler reads outside the
+// texture when such a quad covers most of the screen (noise on full-screen pictures, sometimes a
+// crash), while its scaled copy is exact.
+struct UprightQuad {
+    SDL_FRect dst;
+    SDL_Rect src;
+    SDL_RendererFlip flip;
+    SDL_Color color;
+};
+
+std::optional<UprightQuad> AsUprightQuad(const Texture& texture, std::span<const Vertex> vertices,
+                                         std::span<const int> indices) {
+    // Two triangles, as 4 vertices with 6 indices or as 6 vertices.
+    std::array<Vertex, 6> v;
+    if (vertices.size() == 4 && indices.size() == 6) {
+        for (std::size_t i = 0; i < 6; ++i) {
+            if (indices[i] < 0 || indices[i] > 3) return std::nullopt;
+            v[i] = vertices[static_cast<std::size_t>(indices[i])];
+        }
+    } else if (vertices.size() == 6 && indices.empty()) {
+        std::copy(vertices.begin(), vertices.end(), v.begin());
+    } else {
+        return std::nullopt;
+    }
+    auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (const Vertex& p : v) {
+        if (!same(p.color, v[0].color)) return std::nullopt;
+        x0 = std::min(x0, p.position.x);
+        x1 = std::max(x1, p.position.x);
+        y0 = std::min(y0, p.position.y);
+        y1 = std::max(y1, p.position.y);
+    }
+    if (x1 - x0 < 1 || y1 - y0 < 1) return std::nullopt;
+    // Every corner on the rectangle, and u following x alone, v following y alone.
+    float u_at_x0 = -1, u_at_x1 = -1, v_at_y0 = -1, v_at_y1 = -1;
+    for (const Vertex& p : v) {
+        const bool left = p.position.x == x0, right = p.position.x == x1;
+        const bool top = p.position.y == y0, bottom = p.position.y == y1;
+        if ((!left && !right) || (!top && !bottom)) return std::nullopt;
+        float& u = left ? u_at_x0 : u_at_x1;
+        float& w = top ? v_at_y0 : v_at_y1;
+        if (u >= 0 && u != p.tex_coord.x) return std::nullopt;
+        if (w >= 0 && w != p.tex_coord.y) return std::nullopt;
+        u = p.tex_coord.x;
+        w = p.tex_coord.y;
+    }
+    if (u_at_x0 < 0 || u_at_x1 < 0 || v_at_y0 < 0 || v_at_y1 < 0) return std::nullopt;
+    // Each triangle holds three different corners, and the two leave out opposite corners, so
+    // together they cover the rectangle once.
+    auto corner = [&](const Vertex& p) {
+        return (p.position.x == x1 ? 1 : 0) + (p.position.y == y1 ? 2 : 0);
+    };
+    int missing[2];
+    for (int t = 0; t < 2; ++t) {
+        int seen = 0;
+        for (int k = 0; k < 3; ++k) seen |= 1 << corner(v[static_cast<std::size_t>(t * 3 + k)]);
+        if (std::popcount(static_cast<unsigned>(seen)) != 3) return std::nullopt;
+        missing[t] = std::countr_zero(static_cast<unsigned>(~seen & 15));
+    }
+    if ((missing[0] ^ missing[1]) != 3) return std::nullopt;
+    const float tw = static_cast<float>(texture.width()), th = static_cast<float>(texture.height());
+    const float ua = std::min(u_at_x0, u_at_x1), ub = std::max(u_at_x0, u_at_x1);
+    const float va = std::min(v_at_y0, v_at_y1), vb = std::max(v_at_y0, v_at_y1);
+    UprightQuad q;
+    q.dst = {x0, y0, x1 - x0, y1 - y0};
+    q.src = {static_cast<int>(std::lround(ua * tw)), static_cast<int>(std::lround(va * th)),
+             static_cast<int>(std::lround((ub - ua) * tw)),
+             static_cast<int>(std::lround((vb - va) * th))};
+    if (q.src.w <= 0 || q.src.h <= 0) return std::nullopt;
+    q.flip = static_cast<SDL_RendererFlip>((u_at_x0 > u_at_x1 ? SDL_FLIP_HORIZONTAL : 0) |
+                                           (v_at_y0 > v_at_y1 ? SDL_FLIP_VERTICAL : 0));
+    q.color = v[0].color;
+    return q;
+}
+
+}  // namespace
+
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                                 std::span<const int> indices) {
     if (vertices.empty()) return;
+    if (texture) {
+        // Mirrored quads stay triangles: a mirrored copy goes through a temporary picture of the
+        // whole destination, which for a sky many screens wide is far too big.
+        auto quad = AsUprightQuad(*texture, vertices, indices);
+        if (quad && quad->flip == SDL_FLIP_NONE) {
+            SDL_Texture* t = texture->sdl();
+            SDL_SetTextureColorMod(t, quad->color.r, quad->color.g, quad->color.b);
+            SDL_SetTextureAlphaMod(t, quad->color.a);
+            SDL_RenderCopyF(renderer_.get(), t, &quad->src, &quad->dst);
+            SDL_SetTextureColorMod(t, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t, 255);
+            return;
+        }
+    }
     SDL_RenderGeometry(renderer_.get(), texture ? texture->sdl() : nullptr, vertices.data(),
                        static_cast<int>(vertices.size()),
                        indices.empty() ? nullptr : indices.data(),

@@ -17,7 +17,7 @@ Vec2 ToWorld(const Mat4& m, Vec2 local) {
 }
 
 // Fraction of the block left of / above the anchor point.
-Vec2 AnchorFraction(TextAnchor anchor) {
+Vec2 BlockAnchorFraction(TextAnchor anchor) {
     const int i = static_cast<int>(anchor);
     return {0.5f * static_cast<float>(i % 3), 0.5f * static_cast<float>(i / 3)};
 }
@@ -67,7 +67,7 @@ WorldRect TextMesh::bounds() const {
     WorldRect rect;
     if (text_.empty()) return rect;
     const Vec2 size = LocalSize();
-    const Vec2 f = AnchorFraction(anchor_);
+    const Vec2 f = BlockAnchorFraction(anchor_);
     const float left = -f.x * size.x, top = f.y * size.y;
     const Mat4& m = transform()->local_to_world();
     for (Vec2 p : {Vec2(left, top), Vec2(left + size.x, top), Vec2(left + size.x, top - size.y),
@@ -101,7 +101,7 @@ void TextMesh::Draw(RenderContext& context) {
         Vec2(static_cast<float>(image->width()), static_cast<float>(image->height())) * per_pixel;
     measured_text_ = text_;
     measured_ = size / font_size_;
-    const Vec2 f = AnchorFraction(anchor_);
+    const Vec2 f = BlockAnchorFraction(anchor_);
     const float left = -f.x * size.x, top = f.y * size.y;
     auto quad = [&](const Texture& texture, float inset, const Color& tint) {
         const float w = static_cast<float>(texture.width()) * per_pixel;

@@ -7,21 +7,9 @@
 #include "engine/render/font_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_cache.h"
+#include "engine/ui/text_anchor.h"
 
 namespace engine {
-
-/// Which point of a text block sits on its object's position.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 
 /// Text drawn in the world (the end-of-run countdown label), turning and scaling with its object.
 ///
@@ -78,7 +66,3 @@ private:
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                  {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-                  {"LowerCenter", 7}, {"LowerRight", 8})

@@ -31,6 +31,8 @@ public:
     engine::Ref<engine::GameObject> dead_par;
     std::vector<engine::Ref<engine::GameObject>> deactive_after_impact;
     bool is_home_intro = false;
+    /// Exhaust flame of a rocket vehicle, shown while a push sequence runs; none for others.
+    engine::Ref<engine::GameObject> flame;
 
     void Fields(engine::FieldVisitor& v) override;
     void Inspect(engine::FieldVisitor& v) override;
@@ -57,6 +59,10 @@ public:
 
 private:
     engine::Sequence IEAddVelocity(float forceX);
+    // One push of the sequence: adds `amount` along the right axis and spins the wheels.
+    void Push(float amount);
+    // Lifts every constraint of the body after `seconds` of real time.
+    void UnfreezeLater(float seconds);
     void Examine(engine::GameObject* other);
     void impactHandle(engine::Vec3 attackPos);
     void impact(engine::Vec3 attackPos, float direct);
@@ -65,6 +71,8 @@ private:
     engine::Ref<engine::Collider2D> col_;
     std::vector<engine::Ref<engine::Transform>> wheels_;
     bool is_launched_ = false;
+    // The push sequences started so far (finished ones are dropped each frame).
+    std::vector<engine::SequenceHandle> pushes_;
 };
 
 }  // namespace game

@@ -14,6 +14,8 @@ class SpriteRenderer;
 
 namespace game {
 
+class Stickman;
+
 /// One segment of the figure. Turns contacts into the run's score: every hit of a free figure
 /// is rated by strength; strong hits break the segment (X-ray overlay, zoom, slow motion,
 /// crack sounds, dust), medium ones bruise it, every hit adds to the score. Also counts flight
@@ -22,6 +24,10 @@ class Bone : public engine::Component {
     ENGINE_COMPONENT(Bone)
 
 public:
+    /// How a scored hit was rated: broken (at or above the break threshold, or a "damage"
+    /// touch), bruised (from a third of it) or light.
+    enum class HitClass { Light, Bruised, Broken };
+
     /// Colliders that some segment of any figure touches now (solid contacts; may repeat).
     static inline std::vector<engine::Ref<engine::Collider2D>> collisions;
     /// Game time of the last voice clip and of the last soft hit sound, shared by all segments.
@@ -56,8 +62,16 @@ public:
 
     bool isHead() const { return is_head_; }
     const engine::Color& init_color() const { return init_color_; }
+    /// The rating of the last hit scored by this segment (Light before any).
+    HitClass last_hit() const { return last_hit_; }
 
 private:
+    /// Rates and scores a hit of a free figure; returns its class.
+    HitClass RateHit(Stickman& figure, engine::Transform* other, engine::Vec2 contactPoint);
+    void RequestSlowMotion();
+    /// Flushes the skin toward the bruise colour by `t` (m / F) and fades it back.
+    void Tint(float t);
+    engine::Sequence IECaptureColor();
     engine::Sequence IEShowBone();
     engine::Sequence IEBalance();
     engine::Sequence IEFreeDust(engine::Ref<engine::ParticleSystem> effect, int use);
@@ -71,6 +85,10 @@ private:
     bool is_head_ = false;
     engine::SequenceHandle ieshowBone_;
     float impact_life_time_ = 0;
+    HitClass last_hit_ = HitClass::Light;
+    /// Per entry of par_impacts: how often it has been taken, so that only its latest use
+    /// frees it.
+    std::vector<int> dust_uses_;
 };
 
 }  // namespace game

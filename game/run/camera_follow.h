@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 class Camera;
@@ -40,6 +41,9 @@ public:
     engine::Transform* target() const { return target_.get(); }
 
 private:
+    /// Waits one frame, then looks for the figure.
+    engine::Sequence IEStart();
+
     engine::Ref<engine::Transform> target_;
     float init_smooth_time_ = 0.3f;
     engine::Vec3 velo_{0};

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/tween/tween.h"
 #include "game/screens/popup.h"
 
 namespace engine {
@@ -52,6 +53,9 @@ public:
     void Gas();
     void BtnReset();
     void BtnPause();
+    /// The shop and mission buttons before launch: the controller's hero shop and missions.
+    void BtnShop();
+    void BtnMission();
 
     void UpdateScore(int value);
     void StickmanVehicleImpact();

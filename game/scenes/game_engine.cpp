@@ -19,6 +19,7 @@
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/data_assets.h"
+#include "game/data/layer_table.h"
 #include "game/framework/data_components.h"
 #include "game/scenes/game_components.h"
 

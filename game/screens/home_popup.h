@@ -37,6 +37,8 @@ public:
     int RemainingFreeCoinSeconds() const;
 
 private:
+    /// "GET NOW" when the free coins are available, else "FREE COIN mm:ss".
+    void RefreshFreeCoinLabel();
     engine::Sequence IEFreeCoinLabel();
 };
 

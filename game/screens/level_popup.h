@@ -52,10 +52,20 @@ public:
     void SpawnStickman();
     void ReSpawnStickmanIfExisted();
 
+    /// Goes straight into level `index` from the home screen (`rideduzu --level N`): closes the
+    /// home screen, sets up the run and opens the in-game screen. The saved choices are left as
+    /// they are; the level stays chosen for the replays of this home-scene load. False when there
+    /// is no such level.
+    bool PlayLevel(int index);
+
     /// The level button of `index` (what a tap on it does).
     void SelectLevel(int index);
     void PurchaseLevel(int index);
     void TryLevel(int index);
+
+private:
+    /// The level PlayLevel chose; -1 when the saved choice applies.
+    int forced_level_ = -1;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/tween/tween.h"
 #include "game/screens/popup.h"
 
 namespace engine {

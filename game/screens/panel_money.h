@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/core/core.h"
+#include "engine/tween/tween.h"
 #include "game/data/currency.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
 private:
     engine::Sequence IEStartUp();
     engine::Sequence IECountCoin(int start, int totalValue);
+    /// Flies the larger half of the idle coins from `posCollect` to the icon.
+    void Burst(engine::Vec3 posCollect, float coinSize);
 
     std::deque<engine::Ref<engine::GameObject>> effectQueueCoin_;
     float play_sound_time_ = 0;

@@ -13,6 +13,8 @@
 #include "game/screens/popup.h"
 #include "game/screens/scene_data.h"
 #include "game/screens/ui_controller.h"
+#include "game/screens/ui_manager.h"
+#include "game/screens/ui_manager_dont_destroy_onload.h"
 #include "game/screens/win_popup.h"
 #include "game/services/ads_adapter.h"
 
@@ -32,6 +34,8 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HomePopup>();
     ComponentRegistry::Register<SceneData>();
     ComponentRegistry::Register<PanelMoney>();
+    ComponentRegistry::Register<UIManager>();
+    ComponentRegistry::Register<UIManagerDontDestroyOnload>();
     engine::RegisterStaticReset("game.screens", [] {
         UIController::instace.reset();
         UIController::rate_showed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/core.h"
+#include "engine/platform/device.h"
 #include "game/data/achievement_data.h"
 #include "game/data/mission_data.h"
 #include "game/data/saved_state.h"
@@ -80,7 +81,8 @@ public:
     void ShowSpin();
     void TestLoadScene();
     /// The analytics hook of the ad layer; records nothing.
-    static void LogAFAndFB(const std::string& eventName, const std::string& key, const std::string& value);
+    static void LogAFAndFB(const std::string& eventName, const std::string& key,
+                           const std::string& value);
 
 protected:
     /// Makes the coin panel count from the old stored balance to the new one.

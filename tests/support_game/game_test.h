@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/automation/script_runner.h"
+#include "engine/core/asset_errors.h"
 #include "engine/core/core.h"
 #include "engine/core/engine.h"
 #include "engine/platform/fake_device.h"

@@ -1,0 +1,26 @@
+#include "game/scenes/level_launcher.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
+#include "game/data/scene_enum.h"
+#include "game/screens/level_popup.h"
+#include "game/screens/ui_controller.h"
+
+namespace game {
+
+bool LaunchLevel(engine::Engine& engine, int index) {
+    if (!engine.scenes().LoadSceneNow(static_cast<int>(SceneEnum::Home))) return false;
+    UIController* ui = UIController::instace.get();
+    if (!ui || !ui->LevelPopup) {
+        engine::Log::Error("--level: the home scene has no level list");
+        return false;
+    }
+    if (!ui->LevelPopup->PlayLevel(index)) {
+        engine::Log::Error("--level: there is no level {}", index);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,271 @@
+#include "game/hazards/stick_vehicle.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/edge_collider_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/time/time.h"
+#include "game/data/vehicle.h"
+#include "game/hazards/vehicle.h"
+#include "game/hazards/vehicle_part.h"
+#include "game/run/sound_control.h"
+#include "game/run/stickman.h"
+#include "game/run/time_scale_control.h"
+#include "tests/game/hazards/vehicle_test_support.h"
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using game::StickVehicle;
+using game::Vehicle;
+
+std::string TemplateOf(int value) {
+    return "templates/vehicles/" + engine::EnumNames<game::vehicle>().NameOf(value) + ".json";
+}
+
+class StickVehicleTest : public hazards_test::VehicleTest {
+public:
+    /// A long flat ground at y = 0.
+    void Ground() {
+        engine::GameObject* g = world().CreateGameObject("ground");
+        g->set_tag("ground");
+        g->AddComponent<engine::EdgeCollider2D>()->set_points({{400, 0}, {-400, 0}});
+    }
+
+    /// The vehicle template `value`, placed as the level spawner places it above a marker at
+    /// the origin, seated (its start sequence has run).
+    StickVehicle* Ride(int value, bool is_home_intro = false, engine::Transform* parent = nullptr) {
+        engine::GameObject* root = Spawn(TemplateOf(value), parent);
+        if (!root) return nullptr;
+        const float lift = root->name().find("bike") != std::string::npos ? 10.0f : 5.0f;
+        root->transform()->set_position(Vec3(0, lift, 0));
+        auto* pairing = root->GetComponent<StickVehicle>();
+        pairing->is_home_intro = is_home_intro;
+        Frames(2);
+        return pairing;
+    }
+
+    /// The shared effect player with two sources and the game's clips.
+    game::SoundControl* Sounds() {
+        engine::GameObject* g = world().CreateDetached("sound_control");
+        auto* a = g->AddComponent<engine::AudioSource>();
+        auto* b = g->AddComponent<engine::AudioSource>();
+        auto* sound = g->AddComponent<game::SoundControl>();
+        sound->sound_sources = {a, b};
+        sound->rocket = Clip("audio/rocket.json");
+        sound->crashs = {Clip("audio/crash1.json"), Clip("audio/crash2.json")};
+        world().PlaceInScene(g);
+        return sound;
+    }
+
+    static engine::AssetRef<engine::AudioClip> Clip(const std::string& path) {
+        engine::AssetErrors errors;
+        return engine::AssetRef<engine::AudioClip>(
+            path, engine::Assets::Load<engine::AudioClip>(path, errors));
+    }
+
+    static int Plays(const std::string& clip) {
+        engine::AudioSystem* audio = engine::AudioSystem::current();
+        return audio ? audio->PlayCount(clip) : -1;
+    }
+
+    static int LogLines(const std::string& text) {
+        const auto& lines = engine::Log::Captured();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                              [&](const auto& line) { return line.text == text; }));
+    }
+};
+
+TEST_F(StickVehicleTest, StartSeatsTheRiderOnTheVehicle) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::bike));
+    ASSERT_NE(pairing, nullptr);
+    EXPECT_EQ(StickVehicle::instance.get(), pairing);
+    game::Stickman* rider = pairing->stickman.get();
+    Vehicle* ride = pairing->vehicle.get();
+    EXPECT_EQ(rider->stick_vehicle.get(), pairing);
+    EXPECT_EQ(rider->transform()->parent(), ride->transform());
+    EXPECT_EQ(rider->init_posture, game::stick_posture::ride_bike);
+    if (pairing->static_stickman) {
+        for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
+            EXPECT_TRUE(body->is_kinematic()) << body->name();
+        }
+        for (auto* col : rider->game_object()->GetComponentsInChildren<engine::Collider2D>()) {
+            EXPECT_FALSE(col->enabled()) << col->name();
+        }
+    }
+    RealSeconds(2);
+    EXPECT_FALSE(ride->is_launched()) << "in a run the launch button starts the vehicle";
+}
+
+TEST_F(StickVehicleTest, DemoPairingLaunchesItselfAfterASecondOfGameTime) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::truck), true);
+    ASSERT_NE(pairing, nullptr);
+    Vehicle* ride = pairing->vehicle.get();
+    RealSeconds(0.9);
+    EXPECT_FALSE(ride->is_launched());
+    RealSeconds(0.2);
+    EXPECT_TRUE(ride->is_launched());
+    EXPECT_TRUE(ride->is_home_intro);
+    EXPECT_GT(ride->myrig()->velocity().x, pairing->gas_force_x * 0.5f);
+}
+
+TEST_F(StickVehicleTest, CrashReportedByBothPartnersIsHandledOnceAsAVehicleCrash) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::motobike));
+    ASSERT_NE(pairing, nullptr);
+    Vehicle* ride = pairing->vehicle.get();
+    game::Stickman* rider = pairing->stickman.get();
+    engine::Log::StartCapture();
+    const Vec3 vehicle_point = ride->transform()->position() + Vec3(3, 0, 0);
+    ride->SetImpactData(vehicle_point);
+    rider->SetImpactData(Vec3(-40, 40, 0));
+    Frames(1);
+    EXPECT_TRUE(pairing->completed);
+    EXPECT_FALSE(pairing->game_object()->active_self());
+    EXPECT_TRUE(rider->game_object()->active_in_hierarchy());
+    EXPECT_TRUE(ride->game_object()->active_in_hierarchy());
+    EXPECT_FALSE(rider->transform()->IsChildOf(pairing->transform()));
+    EXPECT_FALSE(ride->transform()->IsChildOf(pairing->transform()));
+    EXPECT_EQ(rider->break_vehicle, 1);
+    EXPECT_EQ(ride->impact_par->transform()->position(), vehicle_point)
+        << "the vehicle's point wins over the rider's";
+    EXPECT_EQ(LogLines("impact by vehicle"), 1);
+    for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
+        EXPECT_FALSE(body->is_kinematic()) << body->name();
+        EXPECT_FLOAT_EQ(body->mass(), 50) << body->name();
+    }
+    rider->impacted = true;
+    ride->impacted = true;
+    RealSeconds(1);
+    EXPECT_EQ(rider->break_vehicle, 1);
+    EXPECT_EQ(LogLines("impact by vehicle"), 1);
+}
+
+TEST_F(StickVehicleTest, RiderReportedCrashBreaksTheVehicleAtTheRidersPoint) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::chair));
+    ASSERT_NE(pairing, nullptr);
+    engine::Log::StartCapture();
+    game::Stickman* rider = pairing->stickman.get();
+    rider->SetImpactData(Vec3(7, 3, 0));
+    Frames(1);
+    EXPECT_TRUE(pairing->completed);
+    EXPECT_EQ(pairing->vehicle->impact_par->transform()->position(), Vec3(7, 3, 0));
+    EXPECT_EQ(LogLines("impact by vehicle"), 0);
+    EXPECT_TRUE(rider->impact_completed);
+}
+
+TEST_F(StickVehicleTest, BrakeOnASlowVehicleIsAnOrdinaryBreakUpAheadOfTheRider) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::shop_cart));
+    ASSERT_NE(pairing, nullptr);
+    RealSeconds(2);  // settled on the ground
+    Vehicle* ride = pairing->vehicle.get();
+    ASSERT_LT(glm::length(ride->myrig()->velocity()), 10.0f);
+    game::Stickman* rider = pairing->stickman.get();
+    const Vec3 ahead = rider->transform()->position() + rider->transform()->right();
+    pairing->BtnBreak();
+    EXPECT_TRUE(ride->impacted);
+    EXPECT_EQ(ride->impact_pos, ahead);
+    Frames(1);
+    EXPECT_TRUE(pairing->completed);
+    EXPECT_FALSE(ride->stop_immedate);
+    EXPECT_EQ(ride->impact_par->transform()->position(), ahead);
+    RealSeconds(6);
+    EXPECT_TRUE(ride->dead_par->active_self()) << "the ordinary break-up keeps its smoke";
+    EXPECT_EQ(rider->break_vehicle, 1);
+}
+
+TEST_F(StickVehicleTest, AfterEjectNoHitStartsACrash) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::scooter));
+    ASSERT_NE(pairing, nullptr);
+    Vehicle* ride = pairing->vehicle.get();
+    game::Stickman* rider = pairing->stickman.get();
+    rider->SetNewMass();
+    pairing->BtnEject();
+    EXPECT_TRUE(pairing->completed);
+    EXPECT_FALSE(rider->transform()->IsChildOf(ride->transform()));
+    EXPECT_TRUE(ride->myrig()->is_kinematic());
+    EXPECT_FALSE(ride->myrig()->simulated());
+    EXPECT_TRUE(rider->impact_completed);
+    // The rider leaves as a full ragdoll, thrown up and forward with its mass (50 after launch).
+    for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
+        EXPECT_FALSE(body->is_kinematic()) << body->name();
+        EXPECT_NEAR(body->velocity().x, 50, 1e-3) << body->name();
+        EXPECT_NEAR(body->velocity().y, 50, 1e-3) << body->name();
+    }
+    for (auto* col : rider->game_object()->GetComponentsInChildren<engine::Collider2D>()) {
+        EXPECT_TRUE(col->enabled()) << col->name();
+    }
+    ride->SetImpactData(Vec3(1, 1, 0));
+    rider->SetImpactData(Vec3(2, 2, 0));
+    RealSeconds(1);
+    EXPECT_EQ(rider->break_vehicle, 0);
+    EXPECT_TRUE(ride->col()->enabled()) << "the vehicle stays whole";
+    EXPECT_TRUE(pairing->game_object()->active_self());
+    EXPECT_EQ(ride->GetComponentInChildren<game::VehiclePart>(), nullptr);
+}
+
+TEST_F(StickVehicleTest, RocketTemplatesRoarOnEveryGasPressOthersAreSilent) {
+    Ground();
+    Sounds();
+    for (int value = 1; value < game::kVehicleCount; ++value) {
+        const std::string name = engine::EnumNames<game::vehicle>().NameOf(value);
+        SCOPED_TRACE(name);
+        StickVehicle* pairing = Ride(value);
+        ASSERT_NE(pairing, nullptr);
+        engine::AudioSystem::current()->ClearPlays();
+        const float before = pairing->vehicle->myrig()->velocity().x;
+        pairing->BtnGas();
+        pairing->BtnGas();
+        pairing->BtnGas();
+        const bool rocket = name.find("rocket") != std::string::npos;
+        EXPECT_EQ(Plays("rocket"), rocket ? 3 : 0);
+        EXPECT_GT(pairing->vehicle->myrig()->velocity().x, before + 2 * pairing->gas_force_x);
+        world().Destroy(pairing->game_object());
+        Frames(1);
+    }
+}
+
+TEST_F(StickVehicleTest, CrashSlowsTheRunDownThroughTheTimeControl) {
+    Ground();
+    engine::GameObject* slow = world().CreateGameObject("time_scale_control");
+    slow->AddComponent<game::TimeScaleControl>();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::skate));
+    ASSERT_NE(pairing, nullptr);
+    pairing->vehicle->SetImpactData(Vec3(0));
+    Frames(1);
+    EXPECT_GT(engine::Time::time_scale(), 0.9f) << "eased, not at once";
+    Frames(12);  // 0.2 s of real time into the 0.3 s ease
+    EXPECT_LT(engine::Time::time_scale(), 0.85f);
+    EXPECT_GE(engine::Time::time_scale(), 0.6f - 1e-4f);
+}
+
+TEST_F(StickVehicleTest, DemoCrashSetsSlowMotionAtOnceAndStaysInTheDemoContainer) {
+    Ground();
+    engine::GameObject* slow = world().CreateGameObject("time_scale_control");
+    slow->AddComponent<game::TimeScaleControl>();
+    engine::GameObject* container = world().CreateGameObject("candestroy");
+    StickVehicle* pairing =
+        Ride(static_cast<int>(game::vehicle::table), true, container->transform());
+    ASSERT_NE(pairing, nullptr);
+    RealSeconds(1.2);
+    Vehicle* ride = pairing->vehicle.get();
+    ride->SetImpactData(ride->transform()->position() + Vec3(2, 0, 0));
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::time_scale(), 0.2f);
+    EXPECT_EQ(ride->transform()->parent(), container->transform());
+    EXPECT_EQ(pairing->stickman->transform()->parent(), container->transform());
+}
+
+}  // namespace
