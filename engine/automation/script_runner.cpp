@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -227,6 +228,17 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
         double seconds = 0;
         if (!number(1, seconds) || seconds < 0) return Fail("usage: wait SECONDS");
         engine_.RunSeconds(seconds);
+        return true;
+    }
+    if (command == "load-scene") {
+        if (w.size() != 2) return Fail("usage: load-scene NAME");
+        if (!engine_.scenes().LoadSceneFileNow("scenes/" + w[1] + ".json")) {
+            return Fail("no scene '" + w[1] + "'");
+        }
+        if (!engine_.scenes().last_errors().empty()) {
+            return Fail("scene '" + w[1] + "': " + engine_.scenes().last_errors().messages().front());
+        }
+        Frames(1);
         return true;
     }
     if (command == "echo") {

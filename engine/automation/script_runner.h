@@ -52,6 +52,7 @@ struct ScriptHooks {
 ///   wait-until SECONDS COMMAND run frames until the expect-… COMMAND holds; fail after SECONDS
 ///   screenshot FILE            write a PNG of the current frame
 ///   dump FILE                  write saved state and run figures as JSON
+///   load-scene NAME            replace the scenes with assets/scenes/NAME.json now
 ///   echo TEXT                  print a line
 /// NAME forms are those of ResolveName. Relative files are written into `output_dir`.
 /// A failed command prints "FILE:LINE: COMMAND: expected …, found …" and ends the run.
