@@ -68,9 +68,8 @@ void BuildLevel(engine::World& world) {
     wall->AddComponent<engine::BoxCollider2D>()->set_size({2, 8});
     for (int i = 0; i < kCrates; ++i) {
         engine::GameObject* crate = world.CreateGameObject("crate");
-        crate->transform()->set_position(
-            engine::Vec3(kWallX + 3 + static_cast<float>(i % 3) * 1.6f,
-                         0.75f + static_cast<float>(i / 3) * 1.5f, 0));
+        crate->transform()->set_position(engine::Vec3(kWallX + 3 + static_cast<float>(i % 3) * 1.6f,
+                                                      0.75f + static_cast<float>(i / 3) * 1.5f, 0));
         crate->AddComponent<engine::Rigidbody2D>()->set_mass(3);
         crate->AddComponent<engine::BoxCollider2D>()->set_size({1.5f, 1.5f});
     }
@@ -134,9 +133,10 @@ void BM_DeadtruckCrash(benchmark::State& state) {
     state.counters["median_frame_us"] = frame * 1e6;
     state.counters["median_box2d_us"] = step * 1e6;
     state.counters["ratio"] = step > 0 ? frame / step : 0;
-    std::printf("deadtruck crash: %zu frames, %d bodies, median frame %.1f us, median Box2D step "
-                "%.1f us, ratio frame/Box2D %.2f (goal <= 1.5)\n",
-                frames.size(), bodies, frame * 1e6, step * 1e6, step > 0 ? frame / step : 0.0);
+    std::printf(
+        "deadtruck crash: %zu frames, %d bodies, median frame %.1f us, median Box2D step "
+        "%.1f us, ratio frame/Box2D %.2f (goal <= 1.5)\n",
+        frames.size(), bodies, frame * 1e6, step * 1e6, step > 0 ? frame / step : 0.0);
 }
 
 BENCHMARK(BM_DeadtruckCrash)->Unit(benchmark::kMillisecond)->Iterations(3);

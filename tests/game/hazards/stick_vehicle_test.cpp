@@ -237,6 +237,39 @@ TEST_F(StickVehicleTest, RocketTemplatesRoarOnEveryGasPressOthersAreSilent) {
     }
 }
 
+TEST_F(StickVehicleTest, RocketFlameBurnsWhilePushedAndGoesOutAtTheCrash) {
+    Ground();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::rocketcar));
+    ASSERT_NE(pairing, nullptr);
+    Vehicle* ride = pairing->vehicle.get();
+    ASSERT_TRUE(ride->flame);
+    EXPECT_FALSE(ride->flame->active_self());
+    pairing->BtnGas();
+    Frames(1);
+    EXPECT_TRUE(ride->flame->active_self());
+    RealSeconds(7.2);  // the push sequence is over
+    EXPECT_FALSE(ride->flame->active_self());
+    pairing->BtnGas();
+    Frames(1);
+    EXPECT_TRUE(ride->flame->active_self());
+    ride->SetImpactData(ride->transform()->position());
+    Frames(2);
+    EXPECT_FALSE(ride->flame->active_self()) << "a wreck does not burn its booster";
+}
+
+TEST_F(StickVehicleTest, EveryBreakUpPlaysOneCrashClip) {
+    Ground();
+    Sounds();
+    StickVehicle* pairing = Ride(static_cast<int>(game::vehicle::deadtruck));
+    ASSERT_NE(pairing, nullptr);
+    engine::AudioSystem::current()->ClearPlays();
+    pairing->BtnBreak();
+    Frames(1);
+    EXPECT_EQ(Plays("crash1") + Plays("crash2"), 1);
+    RealSeconds(1);
+    EXPECT_EQ(Plays("crash1") + Plays("crash2"), 1);
+}
+
 TEST_F(StickVehicleTest, CrashSlowsTheRunDownThroughTheTimeControl) {
     Ground();
     engine::GameObject* slow = world().CreateGameObject("time_scale_control");

@@ -154,9 +154,11 @@ TEST_F(VehicleTest, VehicleDestroyedBeforeTheDecisionLeavesNothingBehind) {
     Obstacle("zone", Vec2(1.6f, 0), "Untagged", true);
     v->myrig()->set_velocity(Vec2(40, 0));
     FramesUntil([&] { return v->impact_completed; }, 60);
+    ASSERT_TRUE(v->impact_completed);
+    engine::Log::StartCapture();
     engine::World::current()->Destroy(v->game_object());
     RealSeconds(0.3);
-    SUCCEED() << "the delayed decision found its vehicle gone and did nothing";
+    EXPECT_EQ(CountLogLines("stop immediate: "), 0) << "the decision found its vehicle gone";
 }
 
 // ------------------------------------------------------------------ push sequence

@@ -42,18 +42,18 @@ class VehicleTest : public testing_support::GameTest {
 public:
     engine::World& world() { return *engine::World::current(); }
 
-    game::Vehicle* MakeVehicle(const VehicleSpec& spec) {
+    game::Vehicle* MakeVehicle(const VehicleSpec& how) {
         engine::GameObject* root = world().CreateGameObject("vehicle");
         root->set_tag("vehicle");
-        root->transform()->set_position(engine::Vec3(spec.position, 0));
-        root->transform()->set_local_euler_angles(engine::Vec3(0, 0, spec.rotation));
+        root->transform()->set_position(engine::Vec3(how.position, 0));
+        root->transform()->set_local_euler_angles(engine::Vec3(0, 0, how.rotation));
         auto* body = root->AddComponent<engine::Rigidbody2D>();
-        body->set_mass(spec.mass);
+        body->set_mass(how.mass);
         body->set_gravity_scale(0);
         body->set_angular_drag(0);
         root->AddComponent<engine::BoxCollider2D>()->set_size(engine::Vec2(2, 1));
 
-        if (spec.wheel) {
+        if (how.wheel) {
             engine::GameObject* wheel = Child(root, "wheel", engine::Vec2(-1, -0.6f));
             wheel->set_tag("vehicle");
             auto* wheel_body = wheel->AddComponent<engine::Rigidbody2D>();
@@ -64,7 +64,7 @@ public:
             axle->set_anchor(engine::Vec2(-1, -0.6f));
             axle->set_connected_body(wheel_body);
         }
-        if (spec.body_less_wheel) {
+        if (how.body_less_wheel) {
             Child(root, "hubcap_wheel", engine::Vec2(1, -0.6f))
                 ->AddComponent<engine::SpriteRenderer>();
         }
