@@ -64,7 +64,6 @@ double Timed(Fn&& fn) {
 Run RunOnce() {
     Run run;
     auto e = MakeEngine();
-    e->store().SetInt("sound", 0);
     e->scenes().LoadSceneFileNow("scenes/run_sandbox.json");
     e->RunFrames(60, kDt);  // the figure stands, the pose arrows come up
     game::Stickman* figure = game::Stickman::instance.get();
@@ -103,9 +102,10 @@ void BM_RunOnFoot(benchmark::State& state) {
     state.counters["median_frame_us"] = frame * 1e6;
     state.counters["median_box2d_us"] = step * 1e6;
     state.counters["ratio"] = ratio;
-    std::printf("run on foot: %zu frames, %d bodies, score %.0f, median frame %.1f us, median "
-                "Box2D step %.1f us, ratio frame/Box2D %.2f (goal <= 1.5)\n",
-                frames.size(), last.bodies, last.score, frame * 1e6, step * 1e6, ratio);
+    std::printf(
+        "run on foot: %zu frames, %d bodies, score %.0f, median frame %.1f us, median "
+        "Box2D step %.1f us, ratio frame/Box2D %.2f (goal <= 1.5)\n",
+        frames.size(), last.bodies, last.score, frame * 1e6, step * 1e6, ratio);
 }
 
 BENCHMARK(BM_RunOnFoot)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -13,6 +13,12 @@ Component::~Component() = default;
 
 void* Component::operator new(std::size_t size) { return ComponentHeap::Allocate(size); }
 void Component::operator delete(void* pointer, std::size_t size) { ComponentHeap::Free(pointer, size); }
+void* Component::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+void Component::operator delete(void* pointer, std::size_t size, std::align_val_t alignment) {
+    ::operator delete(pointer, size, alignment);
+}
 
 Transform* Component::transform() const { return game_object_->transform(); }
 

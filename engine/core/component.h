@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,13 @@ class Component : public Object {
 public:
     Component() = default;
     ~Component() override;
-    // Components are placed by ComponentHeap (see there why).
+    // Components are placed by ComponentHeap (see there why). The heap's slots are aligned to
+    // 16 bytes; a type aligned more strictly (alignas(32) and up) takes the aligned global
+    // allocation instead, which the compiler picks through the align_val_t overloads.
     static void* operator new(std::size_t size);
     static void operator delete(void* pointer, std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* pointer, std::size_t size, std::align_val_t alignment);
 
     virtual const char* TypeName() const = 0;
 
@@ -119,6 +125,7 @@ private:
     bool start_queued_ = false;
     bool enabled_called_ = false;  // OnEnable ran and OnDisable has not
     bool destroying_ = false;
+    bool on_destroy_called_ = false;
     // Slots in the world's frame lists (-1 when not listed).
     int update_slot_ = -1;
     int fixed_slot_ = -1;

@@ -89,6 +89,7 @@ private:
     bool active_self_ = true;
     bool active_in_hierarchy_ = false;
     bool destroy_queued_ = false;
+    bool dying_ = false;  // DestroyObjectNow is running its callbacks for this object
     std::unique_ptr<Transform> transform_;
     std::vector<std::unique_ptr<Component>> components_;
     Scene* scene_ = nullptr;  // only meaningful on roots; children read their root's

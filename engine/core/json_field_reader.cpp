@@ -1,5 +1,8 @@
 #include "engine/core/json_field_reader.h"
 
+#include <functional>
+#include <map>
+
 #include "engine/core/assets.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -56,6 +59,70 @@ GameObject* TemplateLinker::FindPath(GameObject* base, const std::string& path) 
     return found ? found->game_object() : nullptr;
 }
 
+void TemplateLinker::AddRef(PendingRef ref) {
+    if (ref.owner) ForgetRef(ref.owner.get(), ref.slot_path);
+    refs_.push_back(std::move(ref));
+}
+
+void TemplateLinker::ForgetRef(const Component* owner, const std::string& slot_path) {
+    std::erase_if(refs_, [&](const PendingRef& r) {
+        return r.owner.get() == owner && r.slot_path == slot_path;
+    });
+}
+
+void TemplateLinker::ForgetEvents(const Component* owner, const std::string& slot_path) {
+    std::erase_if(events_, [&](const PendingEvent& e) {
+        return e.owner.get() == owner && e.slot_path == slot_path;
+    });
+}
+
+namespace {
+
+/// Walks a component's fields and hands every reference and event to `on_ref` / `on_event`
+/// with its path, spelled as JsonFieldReader spells field names.
+class SlotWalker final : public FieldVisitor {
+public:
+    using RefFn = std::function<void(const std::string&, RefSlot&)>;
+    using EventFn = std::function<void(const std::string&, Event&)>;
+    SlotWalker(const RefFn& on_ref, const EventFn& on_event, std::string prefix, bool single)
+        : on_ref_(on_ref), on_event_(on_event), prefix_(std::move(prefix)), single_(single) {}
+
+    void VisitFloat(const char*, float&) override {}
+    void VisitInt(const char*, int&) override {}
+    void VisitBool(const char*, bool&) override {}
+    void VisitString(const char*, std::string&) override {}
+    void VisitVec2(const char*, Vec2&) override {}
+    void VisitVec3(const char*, Vec3&) override {}
+    void VisitColor(const char*, Color&) override {}
+    void VisitEnum(const char*, int&, const EnumInfo&) override {}
+    void VisitAsset(const char*, AssetSlot&) override {}
+    void VisitRef(const char* name, RefSlot& slot) override { on_ref_(Path(name), slot); }
+    void VisitEvent(const char* name, Event& event) override { on_event_(Path(name), event); }
+    void VisitList(const char* name, ListSlot& slot) override {
+        const std::string field = Path(name);
+        for (std::size_t i = 0; i < slot.Size(); ++i) {
+            SlotWalker entry(on_ref_, on_event_, field + "[" + std::to_string(i) + "]", true);
+            slot.VisitEntry(i, name, entry);
+        }
+    }
+    void VisitRecord(const char* name, RecordSlot& slot) override {
+        SlotWalker record(on_ref_, on_event_, Path(name), false);
+        slot.Visit(record);
+    }
+
+private:
+    std::string Path(const char* name) const {
+        if (single_) return prefix_;
+        return prefix_.empty() ? std::string(name) : prefix_ + "." + name;
+    }
+    const RefFn& on_ref_;
+    const EventFn& on_event_;
+    std::string prefix_;
+    bool single_;
+};
+
+}  // namespace
+
 void TemplateLinker::Resolve(AssetErrors& errors) {
     World* world = World::current();
     auto by_id = [world](ObjectId id) -> GameObject* {
@@ -64,35 +131,78 @@ void TemplateLinker::Resolve(AssetErrors& errors) {
         }
         return nullptr;
     };
-    for (auto& ref : refs_) {
+    auto assign = [&](PendingRef& ref, RefSlot& slot) {
         AssetErrors::Scope scope(errors, ref.file, ref.object, ref.component);
         GameObject* target = ref.object_id ? by_id(ref.object_id) : FindPath(ref.base.get(), ref.path);
         if (!target) {
             errors.AddField(ref.field, "no object at path '" + ref.path + "'");
-            continue;
+            return;
         }
-        if (!ref.slot->Assign(target)) {
-            errors.AddField(ref.field, "'" + ref.path + "' has no " + ref.slot->TargetType());
+        if (!slot.Assign(target)) {
+            errors.AddField(ref.field, "'" + ref.path + "' has no " + slot.TargetType());
         }
-    }
-    for (auto& ev : events_) {
+    };
+    auto wire = [&](PendingEvent& ev, Event& event) {
         AssetErrors::Scope scope(errors, ev.file, ev.object, ev.component_context);
         GameObject* target = ev.object_id ? by_id(ev.object_id) : FindPath(ev.base.get(), ev.path);
         if (!target) {
             errors.AddField(ev.field, "no object at path '" + ev.path + "'");
-            continue;
+            return;
         }
         Component* component = target->GetComponentByName(ev.component);
         if (!component) {
             errors.AddField(ev.field, "'" + ev.path + "' has no " + ev.component);
-            continue;
+            return;
         }
         const auto names = ActionNames(component);
         if (std::find(names.begin(), names.end(), ev.action) == names.end()) {
             errors.AddField(ev.field, ev.component + " has no action '" + ev.action + "'");
+            return;
+        }
+        event.AddWiredCall(component, ev.action);
+    };
+
+    // Owned entries are looked up by path through their owner's fields, one walk per owner.
+    std::vector<Component*> owners;
+    std::map<const Component*, std::vector<PendingRef*>> refs_of;
+    std::map<const Component*, std::vector<PendingEvent*>> events_of;
+    for (auto& ref : refs_) {
+        if (!ref.owner) {
+            // Without an owner the slot is written directly; an owner that died takes its
+            // references with it.
+            if (ref.slot) assign(ref, *ref.slot);
             continue;
         }
-        ev.event->AddWiredCall(component, ev.action);
+        auto& list = refs_of[ref.owner.get()];
+        if (list.empty() && !events_of.count(ref.owner.get())) owners.push_back(ref.owner.get());
+        list.push_back(&ref);
+    }
+    for (auto& ev : events_) {
+        if (!ev.owner) {
+            if (ev.event) wire(ev, *ev.event);
+            continue;
+        }
+        auto& list = events_of[ev.owner.get()];
+        if (list.empty() && !refs_of.count(ev.owner.get())) owners.push_back(ev.owner.get());
+        list.push_back(&ev);
+    }
+    for (Component* owner : owners) {
+        const std::vector<PendingRef*>& refs = refs_of[owner];
+        const std::vector<PendingEvent*>& events = events_of[owner];
+        // An entry whose path is not met any more (its list was overridden by a shorter one) is
+        // dropped without a word.
+        const SlotWalker::RefFn on_ref = [&](const std::string& path, RefSlot& slot) {
+            for (PendingRef* ref : refs) {
+                if (ref->slot_path == path) assign(*ref, slot);
+            }
+        };
+        const SlotWalker::EventFn on_event = [&](const std::string& path, Event& event) {
+            for (PendingEvent* ev : events) {
+                if (ev->slot_path == path) wire(*ev, event);
+            }
+        };
+        SlotWalker walker(on_ref, on_event, "", false);
+        owner->Fields(walker);
     }
     refs_.clear();
     events_.clear();
@@ -248,7 +358,11 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
 void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (j->is_null()) return slot.Clear();
+    if (j->is_null()) {
+        // Also what an earlier read of this field (the template under a variant) left pending.
+        if (linker_ && owner_) linker_->ForgetRef(owner_, FieldName(name));
+        return slot.Clear();
+    }
     if (!linker_) return Error(name, "object references are not allowed here");
     TemplateLinker::PendingRef pending;
     pending.base = base_;
@@ -260,7 +374,12 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
     } else {
         return Error(name, "expected a path to an object, found " + j->dump());
     }
-    pending.slot = slot.Clone();
+    if (owner_) {
+        pending.owner = owner_;
+        pending.slot_path = FieldName(name);
+    } else {
+        pending.slot = slot.Clone();
+    }
     pending.file = errors_.file();
     pending.object = errors_.object();
     pending.component = errors_.component();
@@ -295,6 +414,7 @@ void JsonFieldReader::VisitList(const char* name, ListSlot& slot) {
     for (std::size_t i = 0; i < j->size(); ++i) {
         const std::string entry = field + "[" + std::to_string(i) + "]";
         JsonFieldReader reader = ForValue((*j)[i], errors_, linker_, base_, entry);
+        reader.owner_ = owner_;
         slot.VisitEntry(i, name, reader);
     }
 }
@@ -304,6 +424,7 @@ void JsonFieldReader::VisitRecord(const char* name, RecordSlot& slot) {
     if (!j) return;
     if (!j->is_object()) return Error(name, "expected an object, found " + j->dump());
     JsonFieldReader reader(*j, errors_, linker_, base_, FieldName(name));
+    reader.owner_ = owner_;
     slot.Visit(reader);
     reader.ReportUnknownKeys();
 }
@@ -316,6 +437,8 @@ void JsonFieldReader::VisitEvent(const char* name, Event& event) {
     }
     if (!linker_) return Error(name, "wired events are not allowed here");
     event.ClearWiredCalls();
+    // A variant's list of calls replaces the template's, which may still be pending.
+    if (owner_) linker_->ForgetEvents(owner_, FieldName(name));
     for (std::size_t i = 0; i < j->size(); ++i) {
         const json& call = (*j)[i];
         const std::string field = FieldName(name) + "[" + std::to_string(i) + "]";
@@ -325,7 +448,9 @@ void JsonFieldReader::VisitEvent(const char* name, Event& event) {
             continue;
         }
         TemplateLinker::PendingEvent pending;
-        pending.event = &event;
+        pending.event = owner_ ? nullptr : &event;
+        pending.owner = owner_;
+        pending.slot_path = FieldName(name);
         pending.base = base_;
         pending.path = ".";
         if (call.contains("target")) {

@@ -16,12 +16,18 @@ namespace engine {
 /// whole template has been built (a reference may point at an object defined further down).
 class TemplateLinker {
 public:
+    /// With an `owner`, the field is found again by `slot_path` ("head", "points[2]",
+    /// "entries[0].target") in the owner's Fields when it is resolved: a later read of the same
+    /// field (a template variant's override) may have resized or replaced the list it lives in.
+    /// Without one, `slot` (or `event`) is written directly.
     struct PendingRef {
         Ref<GameObject> base;
         std::string path;
         ObjectId object_id = 0;  // set instead of a path by clones: refers to a live object
         std::unique_ptr<RefSlot> slot;
         std::string file, object, component, field;
+        Ref<Component> owner;
+        std::string slot_path;
     };
     struct PendingEvent {
         Event* event;
@@ -29,10 +35,17 @@ public:
         std::string path, component, action;
         ObjectId object_id = 0;
         std::string file, object, component_context, field;
+        Ref<Component> owner;
+        std::string slot_path;
     };
 
-    void AddRef(PendingRef ref) { refs_.push_back(std::move(ref)); }
+    /// Adds a reference; one with the same owner and slot path replaces the earlier one.
+    void AddRef(PendingRef ref);
     void AddEvent(PendingEvent event) { events_.push_back(std::move(event)); }
+    /// Drops what was collected for the owner's field at `slot_path` (it was set again: to null,
+    /// or to a new list of wired calls).
+    void ForgetRef(const Component* owner, const std::string& slot_path);
+    void ForgetEvents(const Component* owner, const std::string& slot_path);
     /// Roots that absolute paths ("/name/child") are looked up in first (a scene being built).
     void AddRoot(GameObject* root) { roots_.push_back(root); }
     /// Assigns every collected reference; unresolved paths are errors.
@@ -61,6 +74,9 @@ public:
                                     TemplateLinker* linker, GameObject* base, std::string field);
 
     void ReportUnknownKeys(const std::set<std::string>& ignored = {});
+    /// The component whose fields are read; references and wired events are then resolved
+    /// through it (see TemplateLinker::PendingRef).
+    void SetOwner(Component* owner) { owner_ = owner; }
 
     void VisitFloat(const char* name, float& value) override;
     void VisitInt(const char* name, int& value) override;
@@ -90,6 +106,7 @@ private:
     AssetErrors& errors_;
     TemplateLinker* linker_;
     GameObject* base_;
+    Component* owner_ = nullptr;
     std::string prefix_;
     std::set<std::string> used_;
 };

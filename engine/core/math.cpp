@@ -14,6 +14,8 @@ Quat QuatFromEuler(const Vec3& d) {
 }
 
 namespace {
+constexpr float kGimbalCosine = 1e-4f;
+
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
@@ -26,10 +28,13 @@ Vec3 EulerFromQuat(const Quat& q) {
     // Rotation matrix of R = Ry * Rx * Rz; m[col][row] in glm.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    // atan2 of sine and cosine keeps x exact near +-90 degrees, where asin loses precision, and
+    // the lock is taken only where the cosine has truly vanished.
+    const float cx = std::hypot(m[0][1], m[1][1]);
+    float x = std::atan2(sx, cx);
     float y;
     float z;
-    if (std::abs(sx) < 0.9999f) {
+    if (cx > kGimbalCosine) {
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     } else {

@@ -92,7 +92,15 @@ GameObject* TemplateBuilder::Impl::BuildNode(const json& node, const std::string
         if (auto n = node.find("name"); n != node.end() && n->is_string()) name = n->get<std::string>();
         object = world->CreateDetached(name);
     }
-    ApplyOverlay(object, node, file, file_root ? file_root : object, path, depth);
+    // A template child without a name of its own is called what its template calls its root;
+    // the errors of its overrides name it so.
+    std::string own_path = path;
+    if (const auto n = node.find("name");
+        node.contains("template") && (n == node.end() || !n->is_string()) && !path.empty()) {
+        const auto slash = path.find_last_of('/');
+        own_path = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + object->name();
+    }
+    ApplyOverlay(object, node, file, file_root ? file_root : object, own_path, depth);
     return object;
 }
 
@@ -136,6 +144,7 @@ void TemplateBuilder::Impl::ReadComponent(Component* component, const json& fiel
                                           const std::string& path, bool adding) {
     AssetErrors::Scope scope(errors, file, path, component->TypeName());
     JsonFieldReader reader(fields, errors, &linker, refs_base);
+    reader.SetOwner(component);
     component->Fields(reader);
     if (auto e = fields.find("enabled"); e != fields.end()) {
         if (e->is_boolean()) {

@@ -26,6 +26,7 @@ private:
     int build_index_;
     bool loaded_ = false;
     bool persistent_ = false;
+    bool unloading_ = false;  // its objects are being destroyed: nothing in it wakes any more
     std::vector<GameObject*> roots_;
 };
 

@@ -95,6 +95,13 @@ bool SceneManager::StepBuild(Loading& loading) {
     return loading.built;
 }
 
+void SceneManager::AbandonLoading() {
+    if (!loading_) return;
+    // A newer load wins; the half-built scene must not linger, unseen, in the world.
+    auto abandoned = std::move(loading_);
+    if (abandoned->scene) world_.UnloadScene(abandoned->scene);
+}
+
 void SceneManager::FinishLoad(Loading& loading) {
     loading.builder->Finish();
     last_errors_ = *loading.errors;
@@ -123,6 +130,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
         operation->progress = 1;
         return operation;
     }
+    AbandonLoading();
     loading_ = std::make_unique<Loading>();
     loading_->index = index;
     loading_->path = build_list_[static_cast<std::size_t>(index)];
@@ -152,7 +160,7 @@ void SceneManager::Tick() {
     if (pending_index_ >= 0) {
         const int index = pending_index_;
         pending_index_ = -1;
-        loading_.reset();
+        AbandonLoading();
         LoadSceneNow(index);
         return;
     }

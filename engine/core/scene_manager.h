@@ -60,6 +60,7 @@ public:
 private:
     struct Loading;
     void FinishLoad(Loading& loading);
+    void AbandonLoading();
     bool StepBuild(Loading& loading);
 
     World& world_;

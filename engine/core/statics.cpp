@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/random.h"
+#include "engine/time/time.h"
+#include "engine/tween/ease.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ void ResetStatics() {
     ResetObjectIds();
     Random::Seed(12345);
     Log::SetEnabled(true);
+    Time::Reset();
+    SetDefaultEase(Ease::OutQuad);
     for (auto& [key, reset] : Resets()) reset();
 }
 

@@ -11,8 +11,9 @@ namespace engine {
 /// that tests can simulate a new process.
 void RegisterStaticReset(const std::string& key, std::function<void()> reset);
 
-/// Resets the engine's own statics (object ids, random seed, log capture), then runs every
-/// registered reset in key order.
+/// Resets the engine's own statics (object ids, random seed, log output, the clocks and time
+/// scale, the default ease), then runs every registered reset in key order. Call it with no
+/// engine alive: object ids start again from 1.
 void ResetStatics();
 
 }  // namespace engine

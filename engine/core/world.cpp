@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -10,6 +11,12 @@ namespace {
 World* current_world = nullptr;
 constexpr std::size_t kPrefetchAhead = 8;
 }  // namespace
+
+std::vector<GameObject*> World::SubtreeOf(const GameObject* object) {
+    std::vector<GameObject*> out;
+    object->CollectSubtree(out, true);
+    return out;
+}
 
 World::World() {
     current_world = this;
@@ -88,9 +95,17 @@ void World::ActivateScene(Scene* scene) {
 }
 
 void World::UnloadScene(Scene* scene) {
-    const std::vector<GameObject*> roots = scene->roots_;
-    for (GameObject* root : roots) {
-        if (root->alive()) DestroyObjectNow(root);
+    // OnDisable / OnDestroy may make objects (an effect spawned by a dying hazard); they land in
+    // this scene while it is still the active one, never wake, and go with it.
+    scene->unloading_ = true;
+    for (bool progress = true; progress && !scene->roots_.empty();) {
+        progress = false;
+        const std::vector<GameObject*> roots = scene->roots_;
+        for (GameObject* root : roots) {
+            if (!root->alive() || root->dying_) continue;
+            DestroyObjectNow(root);
+            progress = true;
+        }
     }
     if (active_scene_ == scene) active_scene_ = nullptr;
     std::erase_if(scenes_, [scene](const std::unique_ptr<Scene>& s) { return s.get() == scene; });
@@ -150,10 +165,11 @@ void World::RefreshActive(GameObject* object) {
     if (parent) {
         should = object->active_self_ && parent->game_object()->active_in_hierarchy_;
     } else {
-        should = object->active_self_ && object->scene_ && object->scene_->loaded_;
+        should = object->active_self_ && object->scene_ && object->scene_->loaded_ &&
+                 !object->scene_->unloading_;
     }
-    if (object->destroy_queued_ && should && !object->active_in_hierarchy_) {
-        // An object waiting for its deferred destruction is not woken by a late activation.
+    if ((object->destroy_queued_ || object->dying_) && should && !object->active_in_hierarchy_) {
+        // An object waiting for (or in) its destruction is not woken by a late activation.
         should = false;
     }
     if (should == object->active_in_hierarchy_) return;
@@ -166,8 +182,10 @@ void World::RefreshActive(GameObject* object) {
     components.reserve(object->components_.size());
     for (auto& c : object->components_) components.emplace_back(c.get());
     for (auto& ref : components) {
+        if (!self) return;
+        // One call may destroy a later component; the others still take their turn.
         Component* c = ref.get();
-        if (!c || !self) return;
+        if (!c) continue;
         if (should) {
             if (!object->active_in_hierarchy_) break;
             Wake(c);
@@ -258,38 +276,67 @@ void World::DestroyImmediate(Object* object) {
 }
 
 void World::DestroyObjectNow(GameObject* object) {
-    if (!object->alive()) return;
-    object->destroy_queued_ = true;
+    if (!object->alive() || object->dying_) return;
+    Ref<GameObject> self(object);
+    // The callbacks below may change the hierarchy (a pooled child going back to its pool, an
+    // effect made under the dying object, an ancestor destroyed at once), so the subtree is read
+    // again after each phase, and a second call for a dying object does nothing.
+    std::vector<GameObject*> subtree = SubtreeOf(object);
+    for (GameObject* g : subtree) g->dying_ = true;
     // Deactivation first: OnDisable through the subtree.
-    std::vector<GameObject*> subtree;
-    object->CollectSubtree(subtree, true);
-    for (GameObject* g : subtree) g->destroy_queued_ = true;
     if (object->active_in_hierarchy_) {
         object->active_self_ = false;
         RefreshActive(object);
     }
-    // Then OnDestroy for every component that woke, parents before children.
-    std::vector<Ref<Component>> woken;
+    if (!self) return;
+    // What OnDisable moved out lives on where it went.
     for (GameObject* g : subtree) {
+        if (g->alive() && !g->transform()->IsChildOf(object->transform())) g->dying_ = false;
+    }
+    for (GameObject* g : subtree) {
+        if (g->alive() && !g->dying_) RefreshActive(g);
+    }
+    if (!self) return;
+    const std::vector<GameObject*> doomed = SubtreeOf(object);
+    // Then OnDestroy for every component that woke, parents before children, once each.
+    std::vector<Ref<Component>> woken;
+    for (GameObject* g : doomed) {
+        g->dying_ = true;
         for (auto& c : g->components_) {
             c->destroying_ = true;
-            if (c->awoken_) woken.emplace_back(c.get());
+            if (c->awoken_ && !c->on_destroy_called_) woken.emplace_back(c.get());
         }
     }
     for (auto& ref : woken) {
-        if (Component* c = ref.get()) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+        Component* c = ref.get();
+        if (!c || c->on_destroy_called_) continue;
+        c->on_destroy_called_ = true;
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
     }
-    // Unlink and bury the whole subtree; memory goes at the end of the frame.
-    if (object->alive()) DetachFromParentOrScene(object);
-    for (GameObject* g : subtree) {
+    if (!self) return;
+    // Everything under the object now goes with it; what OnDestroy moved out has had its last
+    // call and is unlinked from where it went. Memory goes at the end of the frame.
+    std::vector<GameObject*> buried = SubtreeOf(object);
+    std::unordered_set<GameObject*> in_burial(buried.begin(), buried.end());
+    for (GameObject* g : doomed) {
+        if (!g->alive() || in_burial.count(g)) continue;
+        DetachFromParentOrScene(g);
+        for (GameObject* d : SubtreeOf(g)) {
+            if (in_burial.insert(d).second) buried.push_back(d);
+        }
+    }
+    DetachFromParentOrScene(object);
+    for (GameObject* g : buried) {
+        g->dying_ = true;
         for (auto& c : g->components_) {
+            c->destroying_ = true;
             c->StopAllSequences();
             c->MarkDead();
         }
         g->transform_->MarkDead();
         g->MarkDead();
     }
-    for (GameObject* g : subtree) {
+    for (GameObject* g : buried) {
         auto it = objects_.find(g->id());
         if (it != objects_.end()) {
             dead_objects_.push_back(std::move(it->second));
@@ -302,7 +349,10 @@ void World::DestroyComponentNow(Component* c) {
     if (!c->alive() || c->destroying_) return;
     DisableCallbacks(c);
     c->destroying_ = true;
-    if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (c->awoken_ && !c->on_destroy_called_) {
+        c->on_destroy_called_ = true;
+        Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
+    }
     c->StopAllSequences();
     c->MarkDead();
     GameObject* object = c->game_object_;

@@ -90,6 +90,8 @@ private:
     void DetachFromParentOrScene(GameObject* object);
 
     // Destruction.
+    /// The object and everything under it, inactive ones included, parents first.
+    static std::vector<GameObject*> SubtreeOf(const GameObject* object);
     void DestroyObjectNow(GameObject* object);
     void DestroyComponentNow(Component* c);
 

@@ -22,9 +22,11 @@ public:
     /// Degrees, min <= max.
     JointAngleLimits2D limits() const { return limits_; }
     void set_limits(JointAngleLimits2D limits);
-    /// Degrees; used when `auto_reference_angle` is off.
+    /// Degrees; used when `auto_reference_angle` is off. Takes effect when the joint is made.
     float reference_angle() const { return fixed_reference_angle_; }
+    void set_reference_angle(float degrees) { fixed_reference_angle_ = degrees; }
     bool auto_reference_angle() const { return auto_reference_angle_; }
+    void set_auto_reference_angle(bool automatic) { auto_reference_angle_ = automatic; }
     bool use_motor() const { return use_motor_; }
     void set_use_motor(bool use);
     JointMotor2D motor() const { return motor_; }

@@ -126,6 +126,14 @@ void Joint2D::ForgetWorld() {
 
 void Joint2D::OnJointGoing(b2Joint* joint) {
     if (joint != joint_) return;
+    if (!alive()) {
+        // The world is tearing down (or this joint is dying): its object may be half gone, so
+        // nothing of it is looked at.
+        joint_ = nullptr;
+        built_own_ = nullptr;
+        built_other_ = nullptr;
+        return;
+    }
     // Box2D is destroying a body of this joint. If it is the connected one, remember where the
     // joint was, to tie the own body to the world there.
     Rigidbody2D* own = attached_rigidbody();

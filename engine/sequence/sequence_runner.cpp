@@ -1,8 +1,10 @@
 #include "engine/sequence/sequence_runner.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -44,7 +46,17 @@ void SequenceRunner::Tick() {
             entry->state->stop_requested = true;
             continue;
         }
-        entry->sequence->Step();
+        // The body's own errors end it inside the coroutine; a WaitUntil predicate runs out
+        // here, and one that throws ends its sequence instead of the frame.
+        try {
+            entry->sequence->Step();
+        } catch (const std::exception& e) {
+            Log::Error("sequence stopped by an error in its wait: {}", e.what());
+            entry->state->stop_requested = true;
+        } catch (...) {
+            Log::Error("sequence stopped by an unknown error in its wait");
+            entry->state->stop_requested = true;
+        }
     }
     ticking_ = false;
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) {

@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -14,21 +15,43 @@ TweenManager* current_manager = nullptr;
 // Frame times are sums of binary fractions; a tween that should end exactly on a frame must not
 // slip to the next one by a rounding error.
 constexpr double kTimeEpsilon = 1e-6;
+
+// Runs a tween's getter or setter; one that throws ends its tween (logged) instead of
+// escaping the frame loop. False when it threw.
+template <class Fn>
+bool RunStep(TweenState& t, const char* what, Fn&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        Log::Error("tween {} failed: {}", what, e.what());
+    } catch (...) {
+        Log::Error("tween {} failed: unknown error", what);
+    }
+    t.killed = true;
+    return false;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- handle
 
 void TweenHandle::Kill(bool complete) {
-    if (!IsActive()) return;
+    if (!IsActive()) {
+        // A dead target's tween stops silently: no end value written, no OnComplete.
+        if (state_ && !state_->completed) state_->killed = true;
+        return;
+    }
     if (complete) {
-        if (!state_->started) {
-            state_->started = true;
-            if (state_->on_start) state_->on_start(*state_);
+        TweenState& t = *state_;
+        if (!t.started) {
+            t.started = true;
+            if (t.on_start && !RunStep(t, "start", [&] { t.on_start(t); })) return;
         }
-        if (state_->apply) {
-            const bool ends_at_start = state_->loop_type == LoopType::Yoyo && state_->loops > 0 &&
-                                       state_->loops % 2 == 0;
-            state_->apply(Evaluate(state_->ease, ends_at_start ? 0.0f : 1.0f));
+        if (t.apply) {
+            const bool ends_at_start =
+                t.loop_type == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
+            const float end = Evaluate(t.ease, ends_at_start ? 0.0f : 1.0f);
+            if (!RunStep(t, "update", [&] { t.apply(end); })) return;
         }
         state_->completed = true;
         if (state_->on_complete) {
@@ -130,7 +153,7 @@ void TweenManager::Update() {
         if (!t->started) {
             if (t->elapsed + kTimeEpsilon < t->delay) continue;
             t->started = true;
-            if (t->on_start) t->on_start(*t);
+            if (t->on_start && !RunStep(*t, "start", [&] { t->on_start(*t); })) continue;
             if (t->killed || t->completed) continue;
         }
         const double active = std::max(0.0, t->elapsed - t->delay);
@@ -141,7 +164,8 @@ void TweenManager::Update() {
             if (t->apply) {
                 const bool ends_at_start =
                     t->loop_type == LoopType::Yoyo && t->loops > 0 && t->loops % 2 == 0;
-                t->apply(Evaluate(t->ease, ends_at_start ? 0.0f : 1.0f));
+                const float end = Evaluate(t->ease, ends_at_start ? 0.0f : 1.0f);
+                if (!RunStep(*t, "update", [&] { t->apply(end); })) continue;
             }
             Finish(*t, true);
             continue;
@@ -150,13 +174,18 @@ void TweenManager::Update() {
         double local = (active - loop * duration) / duration;
         if (local < 0) local = 0;
         if (t->loop_type == LoopType::Yoyo && static_cast<long long>(loop) % 2 == 1) local = 1 - local;
-        if (t->apply) t->apply(Evaluate(t->ease, static_cast<float>(local)));
+        if (t->apply) {
+            const float eased = Evaluate(t->ease, static_cast<float>(local));
+            RunStep(*t, "update", [&] { t->apply(eased); });
+        }
     }
     updating_ = false;
     std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& t) { return t->killed || t->completed; });
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {
+    // Null is no target: it would match every tween whose target has died.
+    if (!target) return 0;
     int count = 0;
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         auto t = tweens_[i];

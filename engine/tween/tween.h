@@ -51,7 +51,11 @@ public:
     TweenHandle() = default;
     explicit TweenHandle(std::shared_ptr<TweenState> state) : state_(std::move(state)) {}
 
-    bool IsActive() const { return state_ && !state_->killed && !state_->completed; }
+    /// False once it ended, was killed, or its target died (it then stops silently).
+    bool IsActive() const {
+        return state_ && !state_->killed && !state_->completed &&
+               !(state_->has_target && !state_->target);
+    }
     explicit operator bool() const { return IsActive(); }
     bool IsPlaying() const { return IsActive() && !state_->paused; }
     /// Ends the tween; with `complete` it first jumps to its end value and runs OnComplete.

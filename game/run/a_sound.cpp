@@ -16,7 +16,9 @@ void ASound::Actions(engine::ActionVisitor& a) {
     a("Stop", [this] { Stop(); });
 }
 
-void ASound::Awake() { source_ = GetComponent<engine::AudioSource>(); }
+void ASound::Awake() {
+    source_ = GetComponent<engine::AudioSource>();
+}
 
 void ASound::OnEnable() {
     engine::AudioSource* source = source_.get();

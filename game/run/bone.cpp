@@ -43,7 +43,8 @@ bool Contains(const std::string& text, const char* part) {
 const engine::AssetRef<engine::AudioClip>* Pick(
     const std::vector<engine::AssetRef<engine::AudioClip>>& clips) {
     if (clips.empty()) return nullptr;
-    return &clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+    return &clips[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(clips.size())))];
 }
 
 }  // namespace
@@ -71,7 +72,9 @@ void Bone::Awake() {
     if (sprite) init_color_ = sprite->color();
 }
 
-void Bone::Start() { StartSequence(IECaptureColor()); }
+void Bone::Start() {
+    StartSequence(IECaptureColor());
+}
 
 engine::Sequence Bone::IECaptureColor() {
     // By the next frame the figure has put on its hero's colours.
@@ -96,9 +99,8 @@ void Bone::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Bone::OnCollisionExit2D(const engine::Collision2D& collision) {
-    auto it = std::find_if(collisions.begin(), collisions.end(), [&](const auto& ref) {
-        return ref.Is(collision.collider);
-    });
+    auto it = std::find_if(collisions.begin(), collisions.end(),
+                           [&](const auto& ref) { return ref.Is(collision.collider); });
     if (it != collisions.end()) collisions.erase(it);
 }
 
@@ -120,7 +122,8 @@ void Bone::Collision(engine::Transform* other, engine::Vec2 contactPoint) {
     if (figure) figure->SetImpactData(other->position());
 }
 
-Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other, engine::Vec2 contactPoint) {
+Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other,
+                             engine::Vec2 contactPoint) {
     const float now = engine::Time::time();
     figure.bone_impact_time = now;
     const bool damage = other->CompareTag(kTagDamage);

@@ -22,7 +22,9 @@ engine::TweenHandle TweenViewSize(engine::Camera* cam, float end, float duration
 
 }  // namespace
 
-void CameraFollow::Fields(engine::FieldVisitor& v) { v("smooth_time", smooth_time); }
+void CameraFollow::Fields(engine::FieldVisitor& v) {
+    v("smooth_time", smooth_time);
+}
 
 void CameraFollow::Inspect(engine::FieldVisitor& v) {
     Fields(v);
@@ -47,7 +49,9 @@ void CameraFollow::Awake() {
     init_smooth_time_ = smooth_time;
 }
 
-void CameraFollow::Start() { StartSequence(IEStart()); }
+void CameraFollow::Start() {
+    StartSequence(IEStart());
+}
 
 engine::Sequence CameraFollow::IEStart() {
     co_await engine::NextFrame{};
@@ -61,8 +65,8 @@ void CameraFollow::FixedUpdate() {
     const engine::Vec3 current = own->position();
     const engine::Vec3 goal(target->position().x, target->position().y, current.z);
     own->set_position(engine::SmoothDamp(current, goal, velo_, smooth_time,
-                                          std::numeric_limits<float>::infinity(),
-                                          engine::Time::fixed_delta_time()));
+                                         std::numeric_limits<float>::infinity(),
+                                         engine::Time::fixed_delta_time()));
 }
 
 void CameraFollow::OnDestroy() {

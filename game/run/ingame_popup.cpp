@@ -29,7 +29,9 @@ bool IsActive(const engine::Ref<engine::GameObject>& object) {
     return object && object->active_in_hierarchy();
 }
 
-std::string BestScoreText() { return "Best Score: " + std::to_string(SavedState().best_score()); }
+std::string BestScoreText() {
+    return "Best Score: " + std::to_string(SavedState().best_score());
+}
 
 }  // namespace
 
@@ -72,7 +74,9 @@ void IngamePopup::Actions(engine::ActionVisitor& a) {
     a("Replay", [this] { Replay(); });
 }
 
-void IngamePopup::Awake() { audio_ = GetComponent<engine::AudioSource>(); }
+void IngamePopup::Awake() {
+    audio_ = GetComponent<engine::AudioSource>();
+}
 
 void IngamePopup::OnEnable() {
     RequestBanner();
@@ -120,7 +124,9 @@ void IngamePopup::BtnStartDown() {
                        .SetLoops(-1, engine::LoopType::Yoyo);
 }
 
-void IngamePopup::BtnStartUp() { ReleaseLaunch(); }
+void IngamePopup::BtnStartUp() {
+    ReleaseLaunch();
+}
 
 void IngamePopup::ReleaseLaunch() {
     SetActive(menu, false);

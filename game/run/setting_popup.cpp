@@ -11,8 +11,10 @@ namespace {
 /// Child 0 shows "on", child 1 "off".
 void ShowSwitch(engine::Transform* toggle, bool on) {
     if (!toggle) return;
-    if (engine::Transform* on_picture = toggle->GetChild(0)) on_picture->game_object()->SetActive(on);
-    if (engine::Transform* off_picture = toggle->GetChild(1)) off_picture->game_object()->SetActive(!on);
+    if (engine::Transform* on_picture = toggle->GetChild(0))
+        on_picture->game_object()->SetActive(on);
+    if (engine::Transform* off_picture = toggle->GetChild(1))
+        off_picture->game_object()->SetActive(!on);
 }
 
 void PlayClick() {

@@ -35,11 +35,16 @@ constexpr float kHalfFlipDegrees = 175;
 /// How far the root stands above the feet in each standing pose (world units).
 float StandingLift(stick_posture pose) {
     switch (pose) {
-        case stick_posture::pose1: return 5.7f;
-        case stick_posture::pose2: return 4.48f;
-        case stick_posture::pose3: return 2.38f;
-        case stick_posture::pose4: return 4.7f;
-        default: return 0;
+        case stick_posture::pose1:
+            return 5.7f;
+        case stick_posture::pose2:
+            return 4.48f;
+        case stick_posture::pose3:
+            return 2.38f;
+        case stick_posture::pose4:
+            return 4.7f;
+        default:
+            return 0;
     }
 }
 
@@ -119,9 +124,9 @@ void Stickman::Actions(engine::ActionVisitor& a) {
 }
 
 std::vector<engine::Transform*> Stickman::Segments() const {
-    return {head.get(),  body1.get(),      body2.get(), body3.get(),      larm.get(),
+    return {head.get(),       body1.get(), body2.get(),      body3.get(), larm.get(),
             lforce_arm.get(), rarm.get(),  rforce_arm.get(), lleg1.get(), lleg2.get(),
-            lfoot.get(), rleg1.get(),      rleg2.get(), rfoot.get()};
+            lfoot.get(),      rleg1.get(), rleg2.get(),      rfoot.get()};
 }
 
 void Stickman::Awake() {
@@ -141,7 +146,9 @@ void Stickman::Awake() {
     if (!parent || !parent->GetComponent<StickVehicle>()) InitStickmanByPose(0);
 }
 
-void Stickman::OnDisable() { StopAllSequences(); }
+void Stickman::OnDisable() {
+    StopAllSequences();
+}
 
 void Stickman::GatherBodies() {
     rigs_.clear();
@@ -222,9 +229,9 @@ void Stickman::SetupBone(bool static_stickman) {
     const auto& e = pose->eulers;
     // Parents before children: turning a segment carries the segments hung from it.
     const std::pair<engine::Transform*, std::size_t> order[] = {
-        {body1.get(), 1},  {head.get(), 0},   {body2.get(), 2},       {body3.get(), 3},
-        {larm.get(), 4},   {lforce_arm.get(), 5}, {rarm.get(), 6},    {rforce_arm.get(), 7},
-        {lleg1.get(), 8},  {lleg2.get(), 9},  {lfoot.get(), 10},      {rleg1.get(), 11},
+        {body1.get(), 1},  {head.get(), 0},       {body2.get(), 2},  {body3.get(), 3},
+        {larm.get(), 4},   {lforce_arm.get(), 5}, {rarm.get(), 6},   {rforce_arm.get(), 7},
+        {lleg1.get(), 8},  {lleg2.get(), 9},      {lfoot.get(), 10}, {rleg1.get(), 11},
         {rleg2.get(), 12}, {rfoot.get(), 13}};
     for (const auto& [segment, k] : order) {
         const engine::Vec3& angles = e.at(k);
@@ -253,7 +260,8 @@ void Stickman::SetupBone(bool static_stickman) {
             1.0f,
             [bone] {
                 if (!bone) return;
-                if (auto* balance = bone->GetComponent<StickmanBalance>()) balance->set_enabled(true);
+                if (auto* balance = bone->GetComponent<StickmanBalance>())
+                    balance->set_enabled(true);
             },
             engine::TimeKind::Real, bone.get());
     }
@@ -279,7 +287,8 @@ void Stickman::LoadSkin() {
             for (std::size_t k = 0; k < segments.size(); ++k) {
                 engine::Transform* segment = segments[k];
                 engine::Transform* skin_object = segment ? segment->GetChild(2) : nullptr;
-                auto* renderer = skin_object ? skin_object->GetComponent<engine::SpriteRenderer>() : nullptr;
+                auto* renderer =
+                    skin_object ? skin_object->GetComponent<engine::SpriteRenderer>() : nullptr;
                 if (renderer) renderer->set_color(found->colors.at(k));
             }
         }
@@ -463,8 +472,9 @@ void Stickman::Update() {
     const engine::Vec2 b(up.x, up.y);
     const float norms = std::sqrt(glm::dot(a, a) * glm::dot(b, b));
     const float angle =
-        norms < 1e-15f ? 0.0f
-                       : std::acos(std::clamp(glm::dot(a, b) / norms, -1.0f, 1.0f)) * engine::kRad2Deg;
+        norms < 1e-15f
+            ? 0.0f
+            : std::acos(std::clamp(glm::dot(a, b) / norms, -1.0f, 1.0f)) * engine::kRad2Deg;
     if (angle >= kHalfFlipDegrees) {
         last_transform_up_ = up;
         ++flip_half_;
@@ -477,7 +487,8 @@ engine::Sequence Stickman::IECountdown() {
     engine::Color color = engine::Color::White();
     if (label) {
         label->game_object()->SetActive(true);
-        if (UIController* controller = UIController::instace.get(); controller && controller->pool) {
+        if (UIController* controller = UIController::instace.get();
+            controller && controller->pool) {
             label->transform()->SetParent(controller->pool.get(), true);
         }
         label->transform()->set_euler_angles(engine::Vec3(0));
@@ -536,14 +547,30 @@ void Stickman::AnalysData() {
 void Stickman::AddDataToPref(mission_item_pref& pref, mission_name name) const {
     float figure = 0;
     switch (name) {
-        case mission_name::break_bone: figure = break_bone_score; break;
-        case mission_name::break_arm: figure = break_arm_score; break;
-        case mission_name::break_spine: figure = break_spine_score; break;
-        case mission_name::air_time: figure = air_time_score; break;
-        case mission_name::break_vehicle: figure = break_vehicle; break;
-        case mission_name::get_score: figure = get_score; break;
-        case mission_name::get_score_wo_vehicle: figure = get_score_wo_vehicle; break;
-        case mission_name::flip: figure = static_cast<float>(flip_counter); break;
+        case mission_name::break_bone:
+            figure = break_bone_score;
+            break;
+        case mission_name::break_arm:
+            figure = break_arm_score;
+            break;
+        case mission_name::break_spine:
+            figure = break_spine_score;
+            break;
+        case mission_name::air_time:
+            figure = air_time_score;
+            break;
+        case mission_name::break_vehicle:
+            figure = break_vehicle;
+            break;
+        case mission_name::get_score:
+            figure = get_score;
+            break;
+        case mission_name::get_score_wo_vehicle:
+            figure = get_score_wo_vehicle;
+            break;
+        case mission_name::flip:
+            figure = static_cast<float>(flip_counter);
+            break;
     }
     pref.current += static_cast<int>(figure);
 }

@@ -17,6 +17,10 @@ void StickmanBalance::Awake() {
 void StickmanBalance::Update() {
     if (!rb) return;
     const float t = engine::Clamp01(force * engine::Time::delta_time());
+    // A held segment has no spin of its own: the move puts back the spin the body had before
+    // it, and a spin kept that way through seconds of holding would fling the limb the moment
+    // the hold ends.
+    rb->set_angular_velocity(0);
     rb->MoveRotation(engine::LerpAngle(rb->rotation(), targetRotation, t));
 }
 

@@ -4,9 +4,13 @@
 
 namespace game {
 
-void TestPosture::Fields(engine::FieldVisitor& v) { v("static_stickman", static_stickman); }
+void TestPosture::Fields(engine::FieldVisitor& v) {
+    v("static_stickman", static_stickman);
+}
 
-void TestPosture::Start() { StartSequence(IESetUp()); }
+void TestPosture::Start() {
+    StartSequence(IESetUp());
+}
 
 engine::Sequence TestPosture::IESetUp() {
     co_await engine::WaitSeconds(1);

@@ -11,7 +11,9 @@ void TimeScaleControl::Inspect(engine::FieldVisitor& v) {
     v("sound_at_time", sound_at_time_);
 }
 
-void TimeScaleControl::Awake() { instance = this; }
+void TimeScaleControl::Awake() {
+    instance = this;
+}
 
 void TimeScaleControl::OnDestroy() {
     tween_.Kill();
@@ -20,11 +22,13 @@ void TimeScaleControl::OnDestroy() {
 
 void TimeScaleControl::Set(float value, bool immediate) {
     if (!can_control) return;
-    if (StickVehicle* pairing = StickVehicle::instance.get(); pairing && pairing->is_home_intro) return;
+    if (StickVehicle* pairing = StickVehicle::instance.get(); pairing && pairing->is_home_intro)
+        return;
     const float now = engine::Time::time();
     if (value < 1 && now - sound_at_time_ > 1) {
         sound_at_time_ = now;
-        if (SoundControl* sound = SoundControl::instance.get()) sound->PlayShot(sound->slowmotion, 1);
+        if (SoundControl* sound = SoundControl::instance.get())
+            sound->PlayShot(sound->slowmotion, 1);
     }
     if (immediate) {
         tween_.Kill();

@@ -19,7 +19,9 @@ void ButtonEffectLogic::Awake() {
     initScale = transform()->local_scale();
 }
 
-void ButtonEffectLogic::OnDestroy() { engine::KillTweens(transform()); }
+void ButtonEffectLogic::OnDestroy() {
+    engine::KillTweens(transform());
+}
 
 void ButtonEffectLogic::OnPointerEnter(const engine::PointerEvent& event) {
     Button::OnPointerEnter(event);

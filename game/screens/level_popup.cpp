@@ -225,6 +225,10 @@ void LevelPopup::VideoCoin() {
 void LevelPopup::SpawnLevel() {
     UIController* ui = Controller();
     if (!ui) return;
+    // The level list and the results screen take taps for the 0.2 s of their scale-out, and a
+    // replay pressed twice runs twice: one run at a time, or a second level and figure would be
+    // built over the first.
+    if (spawn_setup_.IsActive()) return;
     ui->set_level_count_play(ui->level_count_play() + 1);
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
@@ -238,7 +242,7 @@ void LevelPopup::SpawnLevel() {
         engine::Destroy(hazard);
     }
 
-    engine::DelayedCall(
+    spawn_setup_ = engine::DelayedCall(
         0.2f,
         [this, level] {
             UIController* ui = Controller();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/prefab.h"
+#include "engine/tween/tween.h"
 #include "game/screens/popup.h"
 
 namespace engine {
@@ -48,6 +49,8 @@ public:
     void Show(const std::any& data = {}) override;
     void Hide() override;
     void VideoCoin();
+    /// Sets up a run with the level chosen by the saved values; the level and the figure arrive
+    /// 0.2 s (real time) later. A call while that set-up is still pending does nothing.
     void SpawnLevel();
     void SpawnStickman();
     void ReSpawnStickmanIfExisted();
@@ -66,6 +69,8 @@ public:
 private:
     /// The level PlayLevel chose; -1 when the saved choice applies.
     int forced_level_ = -1;
+    /// The pending set-up of the last SpawnLevel.
+    engine::TweenHandle spawn_setup_;
 };
 
 }  // namespace game

@@ -28,7 +28,9 @@ void NotiPopup::Fields(engine::FieldVisitor& v) {
     v("failColor", failColor);
 }
 
-void NotiPopup::OnDestroy() { tweenDelay.Kill(); }
+void NotiPopup::OnDestroy() {
+    tweenDelay.Kill();
+}
 
 void NotiPopup::ShowNoti(const std::string& noti, bool success) {
     Show();
@@ -65,6 +67,8 @@ void NotiPopup::ShowNoti(const std::string& noti, bool success) {
         engine::TimeKind::Real, this);
 }
 
-void NotiPopup::ShowAdsNotAvailable() { ShowNoti("Load failed! Please try again", false); }
+void NotiPopup::ShowAdsNotAvailable() {
+    ShowNoti("Load failed! Please try again", false);
+}
 
 }  // namespace game

@@ -14,7 +14,9 @@ void PlayClick() {
 
 }  // namespace
 
-void Popup::Fields(engine::FieldVisitor& v) { v("main", main); }
+void Popup::Fields(engine::FieldVisitor& v) {
+    v("main", main);
+}
 
 void Popup::Actions(engine::ActionVisitor& a) {
     a("Show", [this] { Show(); });
@@ -41,13 +43,11 @@ void Popup::Hide() {
 void Popup::HideScale() {
     if (engine::Transform* panel = main.get()) engine::KillTweens(panel);
     engine::Ref<Popup> self(this);
-    engine::DOScale(transform(), 0.0f, 0.2f)
-        .SetUpdate(engine::TimeKind::Real)
-        .OnComplete([self] {
-            if (!self) return;
-            self->transform()->set_local_scale(engine::Vec3(1));
-            self->game_object()->SetActive(false);
-        });
+    engine::DOScale(transform(), 0.0f, 0.2f).SetUpdate(engine::TimeKind::Real).OnComplete([self] {
+        if (!self) return;
+        self->transform()->set_local_scale(engine::Vec3(1));
+        self->game_object()->SetActive(false);
+    });
     PlayClick();
 }
 

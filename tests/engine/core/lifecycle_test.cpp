@@ -7,6 +7,7 @@ namespace {
 
 using engine::Component;
 using engine::GameObject;
+using engine::Ref;
 
 std::vector<std::string> calls;
 
@@ -15,19 +16,35 @@ class Probe : public Component {
     ENGINE_COMPONENT(Probe)
 
 public:
-    std::function<void(Probe&)> on_update;
-    void Awake() override { Log("Awake"); }
+    std::function<void(Probe&)> on_update, on_awake, on_disable, on_destroy;
+    int destroy_calls = 0;
+    void Awake() override {
+        Log("Awake");
+        if (on_awake) on_awake(*this);
+    }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); }
     void Update() override {
         Log("Update");
         if (on_update) on_update(*this);
     }
-    void OnDisable() override { Log("OnDisable"); }
-    void OnDestroy() override { Log("OnDestroy"); }
+    void OnDisable() override {
+        Log("OnDisable");
+        if (on_disable) on_disable(*this);
+    }
+    void OnDestroy() override {
+        Log("OnDestroy");
+        ++destroy_calls;
+        if (on_destroy) on_destroy(*this);
+    }
 
 private:
     void Log(const char* what) { calls.push_back(name() + ":" + what); }
+};
+
+/// A component that takes no calls of its own.
+class Plain : public Component {
+    ENGINE_COMPONENT(Plain)
 };
 
 class LifecycleTest : public testing_support::EngineTest {
@@ -101,6 +118,89 @@ TEST_F(LifecycleTest, CallsComeInTheEngineOrder) {
              parent->SetActive(true);
          },
          {"c:OnDisable", "c:OnEnable"}},
+        {"a component destroyed at once by an earlier one's Awake",
+         [](LifecycleTest& t) {
+             GameObject* a = t.Make("a");
+             a->SetActive(false);
+             a->AddComponent<Probe>()->on_awake = [](Probe& self) {
+                 engine::DestroyImmediate(self.GetComponent<Plain>());
+             };
+             a->AddComponent<Plain>();
+             a->AddComponent<Probe>();
+             t.Make("c", a)->AddComponent<Probe>();
+             a->SetActive(true);
+         },
+         {"a:Awake", "a:OnEnable", "a:Awake", "a:OnEnable", "c:Awake", "c:OnEnable"}},
+        {"a component destroyed at once by an earlier one's OnDisable",
+         [](LifecycleTest& t) {
+             GameObject* a = t.Make("a");
+             a->AddComponent<Probe>()->on_disable = [](Probe& self) {
+                 engine::DestroyImmediate(self.GetComponent<Plain>());
+             };
+             a->AddComponent<Plain>();
+             GameObject* c = t.Make("c", a);
+             c->AddComponent<Probe>();
+             calls.clear();
+             a->SetActive(false);
+             EXPECT_FALSE(c->active_in_hierarchy());
+         },
+         {"a:OnDisable", "c:OnDisable"}},
+        {"OnDestroy destroys its own object at once",
+         [](LifecycleTest& t) {
+             auto* p = t.Make("a")->AddComponent<Probe>();
+             // Bounded, so that a second OnDestroy shows as a wrong count, not a stack overflow.
+             p->on_destroy = [](Probe& self) {
+                 if (self.destroy_calls < 4) engine::DestroyImmediate(self.game_object());
+             };
+             calls.clear();
+             engine::Destroy(p->game_object());
+             t.Frames(1);
+         },
+         {"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy"}},
+        {"a child's OnDestroy destroys the child at once while its parent dies",
+         [](LifecycleTest& t) {
+             GameObject* parent = t.Make("p");
+             parent->AddComponent<Probe>();
+             t.Make("c", parent)->AddComponent<Probe>()->on_destroy = [](Probe& self) {
+                 if (self.destroy_calls < 4) engine::DestroyImmediate(self.game_object());
+             };
+             calls.clear();
+             engine::DestroyImmediate(parent);
+         },
+         {"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}},
+        {"OnDisable hands a child back to a pool outside the dying object",
+         [](LifecycleTest& t) {
+             GameObject* pool = t.Make("pool");
+             GameObject* parent = t.Make("p");
+             parent->AddComponent<Probe>();
+             GameObject* child = t.Make("c", parent);
+             child->AddComponent<Probe>()->on_disable = [pool](Probe& self) {
+                 self.transform()->SetParent(pool->transform(), false);
+             };
+             Ref<GameObject> kept(child);
+             t.Frames(1);
+             calls.clear();
+             engine::Destroy(parent);
+             t.Frames(2);
+             EXPECT_TRUE(kept);
+             EXPECT_EQ(pool->transform()->GetChild(0), child->transform());
+         },
+         {"p:Update", "c:Update", "p:OnDisable", "c:OnDisable", "c:OnEnable", "p:OnDestroy",
+          "c:Update"}},
+        {"an object made under the dying one in OnDisable goes with it",
+         [](LifecycleTest& t) {
+             auto* p = t.Make("p")->AddComponent<Probe>();
+             Ref<GameObject> made;
+             p->on_disable = [&t, &made](Probe& self) {
+                 made = t.Make("fx", self.game_object());
+                 made->AddComponent<Probe>();
+             };
+             calls.clear();
+             engine::Destroy(p->game_object());
+             t.Frames(1);
+             EXPECT_FALSE(made);
+         },
+         {"p:Start", "p:Update", "p:OnDisable", "p:OnDestroy"}},
         {"never-woken object dies without OnDestroy",
          [](LifecycleTest& t) {
              GameObject* a = t.Make("a");

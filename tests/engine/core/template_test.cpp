@@ -68,11 +68,21 @@ public:
     void Awake() override { speed_at_awake = speed; }
 };
 
+/// Leaves an object behind when it dies (an effect spawned by a dying hazard).
+class Litter : public engine::Component {
+    ENGINE_COMPONENT(Litter)
+
+public:
+    static inline Ref<GameObject> left;
+    void OnDestroy() override { left = engine::World::current()->CreateGameObject("litter"); }
+};
+
 class TemplateTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::ComponentRegistry::Register<Gadget>();
+        engine::ComponentRegistry::Register<Litter>();
         root_ = std::filesystem::temp_directory_path() /
                 ("rideduzu_templates_" + std::to_string(::getpid()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -188,7 +198,14 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheObjectAndTheField) {
         {R"({"children": [{"template": "missing.json"}]})", "missing.json: missing file"},
         {R"({"children": [{"template": "bad.json"}]})", "'bad.json' includes itself"},
         {R"({"components": [ )", "bad.json: invalid JSON"},
+        {R"({"children": [{"template": "parts/left.json", "override": {"Gadget": {"sped": 1}}}]})",
+         "bad.json: arm: Gadget.sped: unknown field"},
+        {R"({"children": [{"template": "parts/left.json", "children": [
+              {"name": "hand", "components": [{"type": "Gadget", "armed": 1}]}]}]})",
+         "bad.json: arm/hand: Gadget.armed: expected true or false"},
     };
+    // A template whose root calls itself "arm", not after its file.
+    Write("parts/left.json", R"({"name": "arm", "components": [{"type": "Gadget"}]})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         Write("bad.json", c.json);
@@ -198,6 +215,64 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheObjectAndTheField) {
         bool found = false;
         for (const auto& m : errors.messages()) found = found || m.find(c.want) != std::string::npos;
         EXPECT_TRUE(found) << "got: " << errors.messages().front();
+    }
+}
+
+TEST_F(TemplateTest, AVariantsOverridesReplaceTheTemplatesReferencesAndWiredCalls) {
+    struct OverrideCase {
+        const char* name;
+        const char* override_fields;  // the Gadget override of robot "r", paths from the level
+        std::function<void(GameObject* r)> check;
+    };
+    auto body_of = [](GameObject* r) { return r->transform()->Find("body")->game_object(); };
+    const OverrideCase cases[] = {
+        {"a reference set to null stays null", R"({"head": null})",
+         [](GameObject* r) {
+             auto* g = r->GetComponent<Gadget>();
+             EXPECT_FALSE(g->head);
+             EXPECT_TRUE(g->partner);
+         }},
+        {"a longer list of references", R"({"points": ["r/body", "r", "r/body/head", "r/body"]})",
+         [&](GameObject* r) {
+             const auto& points = r->GetComponent<Gadget>()->points;
+             ASSERT_EQ(points.size(), 4u);
+             EXPECT_EQ(points[0].get(), body_of(r));
+             EXPECT_EQ(points[1].get(), r);
+             EXPECT_EQ(points[2].get(), r->transform()->Find("body/head")->game_object());
+             EXPECT_EQ(points[3].get(), body_of(r));
+         }},
+        {"a shorter list of references", R"({"points": ["r/body"]})",
+         [&](GameObject* r) {
+             const auto& points = r->GetComponent<Gadget>()->points;
+             ASSERT_EQ(points.size(), 1u);
+             EXPECT_EQ(points[0].get(), body_of(r));
+         }},
+        {"wired calls to another target",
+         R"({"on_fire": [{"target": "r", "component": "Gadget", "action": "Fire"}]})",
+         [&](GameObject* r) {
+             r->GetComponent<Gadget>()->on_fire.Invoke();
+             EXPECT_EQ(r->GetComponent<Gadget>()->fired, 1);
+             EXPECT_EQ(body_of(r)->GetComponent<Gadget>()->fired, 0);
+         }},
+        {"untouched fields keep the template's", R"({"speed": 3})",
+         [&](GameObject* r) {
+             auto* g = r->GetComponent<Gadget>();
+             ASSERT_EQ(g->points.size(), 2u);
+             EXPECT_EQ(g->points[0].get(), r);
+             EXPECT_EQ(g->head.get(), r->transform()->Find("body/head"));
+             g->on_fire.Invoke();
+             EXPECT_EQ(body_of(r)->GetComponent<Gadget>()->fired, 1);
+         }},
+    };
+    Write("robot.json", kRobot);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("level.json", std::string(R"({"children": [{"template": "robot.json", "name": "r",
+            "override": {"Gadget": )") + c.override_fields + "}}]}");
+        engine::AssetErrors errors;
+        GameObject* level = Spawn("level.json", errors);
+        ASSERT_TRUE(errors.empty()) << errors.messages().front();
+        c.check(level->transform()->Find("r")->game_object());
     }
 }
 
@@ -257,6 +332,40 @@ TEST_F(TemplateTest, BackgroundSceneLoadHoldsAtNinetyPercentUntilAllowed) {
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->GetComponent<Gadget>()->partner.get(), GameObject::Find("two")->GetComponent<Gadget>());
     EXPECT_EQ(GameObject::Find("keeper"), keeper);
+}
+
+TEST_F(TemplateTest, ObjectsMadeWhileAnOldSceneDiesGoWithIt) {
+    Write("scenes/a.json", R"({"name": "A", "objects": [
+        {"name": "hazard", "components": [{"type": "Litter"}]}]})");
+    Write("scenes/b.json", R"({"name": "B", "objects": [{"name": "fresh"}]})");
+    auto& scenes = engine().scenes();
+    scenes.SetBuildList({"scenes/a.json", "scenes/b.json"});
+    scenes.LoadSceneNow(0);
+    Litter::left.reset();
+    scenes.LoadSceneNow(1);
+    EXPECT_FALSE(Litter::left);
+    EXPECT_EQ(GameObject::Find("litter"), nullptr);
+    EXPECT_EQ(world().object_count(), 1u);
+    Frames(1);
+}
+
+TEST_F(TemplateTest, ANewerLoadDropsAHalfBuiltBackgroundLoad) {
+    Write("scenes/a.json", R"({"name": "A", "objects": [{"name": "old"}]})");
+    Write("scenes/b.json",
+          R"({"name": "B", "objects": [{"name": "one"}, {"name": "two"}, {"name": "three"}]})");
+    auto& scenes = engine().scenes();
+    scenes.SetBuildList({"scenes/a.json", "scenes/b.json"});
+    scenes.LoadSceneNow(0);
+    auto op = scenes.LoadSceneAsync(1);
+    Frames(2);  // the file is read and its first object built
+    ASSERT_GT(op->progress, 0.0f);
+    ASSERT_FALSE(op->is_done);
+    scenes.LoadScene(0);
+    Frames(1);
+    EXPECT_EQ(scenes.active_scene_index(), 0);
+    EXPECT_EQ(world().object_count(), 1u);  // the new "old", nothing of B
+    Frames(5);
+    EXPECT_EQ(world().object_count(), 1u);
 }
 
 }  // namespace

@@ -55,11 +55,18 @@ TEST_F(TransformTest, MovingAParentMovesChildrenAndRaisesTheirVersion) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripThroughQuaternions) {
-    const Vec3 cases[] = {{0, 0, 30}, {0, 0, 330}, {10, 20, 30}, {0, 180, 45}, {350, 5, 270}};
+    // Near x = +-90 degrees (the lock of the z-x-y order) too.
+    const Vec3 cases[] = {{0, 0, 30},     {0, 0, 330},      {10, 20, 30},    {0, 180, 45},
+                          {350, 5, 270},  {89.3f, 10, 20},  {89.9f, 40, 15}, {90, 30, 0},
+                          {-89.5f, 25, 60}, {270.4f, 0, 80}};
     for (const Vec3& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         const engine::Quat q = engine::QuatFromEuler(e);
         const engine::Quat back = engine::QuatFromEuler(engine::EulerFromQuat(q));
-        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5) << e.x << "," << e.y << "," << e.z;
+        // Compared through the axes they turn: 1e-4 is about 0.006 degrees.
+        for (const Vec3& axis : {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)}) {
+            ExpectNear(back * axis, q * axis);
+        }
     }
 }
 

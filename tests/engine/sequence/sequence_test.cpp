@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -111,6 +113,24 @@ TEST_F(SequenceTest, AwaitingASequenceRunsItToTheEndFirst) {
     Frames(1);
     EXPECT_EQ(runner()->log,
               (std::vector<std::string>{"outer begin", "inner begin", "inner end", "outer end"}));
+}
+
+TEST_F(SequenceTest, AThrowingWaitEndsItsSequenceNotTheFrame) {
+    int waited = 0, counted = 0;
+    auto waiting = runner()->StartSequence([](int* polls) -> Sequence {
+        co_await engine::WaitUntil([polls]() -> bool {
+            if (++*polls == 2) throw std::out_of_range("no such slot");
+            return false;
+        });
+    }(&waited));
+    runner()->StartSequence(runner()->Counting(&counted));
+    engine::Log::StartCapture();
+    Frames(4);
+    EXPECT_EQ(waited, 2);
+    EXPECT_FALSE(waiting.running());
+    EXPECT_EQ(counted, 5);
+    ASSERT_FALSE(engine::Log::Captured().empty());
+    EXPECT_NE(engine::Log::Captured().back().text.find("no such slot"), std::string::npos);
 }
 
 TEST_F(SequenceTest, InactiveOwnerCannotStartOne) {

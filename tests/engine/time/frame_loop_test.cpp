@@ -1,3 +1,4 @@
+#include "engine/core/statics.h"
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -46,6 +47,19 @@ TEST_F(FrameLoopTest, ALongStallIsCutToAThirdOfASecond) {
     engine().Frame();
     EXPECT_NEAR(engine::Time::unscaled_delta_time(), 1.0 / 3.0, 1e-6);
     EXPECT_NEAR(engine::Time::time(), 1.0 / 60 + 1.0 / 3.0, 1e-5);
+}
+
+TEST_F(FrameLoopTest, ResettingStaticsPutsTheClocksAndTheDefaultEaseBack) {
+    engine::Time::set_time_scale(0.25f);
+    engine::SetDefaultEase(engine::Ease::Linear);
+    RealSeconds(1.0);
+    engine_.reset();
+    engine::ResetStatics();
+    EXPECT_EQ(engine::Time::time_scale(), 1.0f);
+    EXPECT_EQ(engine::Time::frame_count(), 0);
+    EXPECT_EQ(engine::Time::unscaled_time(), 0.0f);
+    EXPECT_FLOAT_EQ(engine::Evaluate(engine::Ease::Default, 0.5f), 0.75f);
+    SetUp();
 }
 
 TEST_F(FrameLoopTest, RandomIsSeededAndInRange) {

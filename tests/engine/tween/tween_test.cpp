@@ -1,3 +1,6 @@
+#include <functional>
+#include <stdexcept>
+
 #include "tests/support/engine_test.h"
 
 namespace {
@@ -66,6 +69,68 @@ TEST_F(TweenTest, ADestroyedTargetEndsItsTweensQuietly) {
     RealSeconds(1.0);
     EXPECT_FALSE(handle.IsActive());
     EXPECT_FALSE(completed);
+}
+
+TEST_F(TweenTest, ATweenOfADeadTargetEndsSilentlyWhateverIsAskedOfIt) {
+    struct DeadCase {
+        const char* name;
+        std::function<engine::TweenHandle(engine::Transform*, bool*)> make;
+        std::function<void(engine::TweenHandle&, engine::Transform*)> ask;
+    };
+    auto move = [](engine::Transform* t, bool* completed) {
+        return engine::DOMove(t, {10, 0, 0}, 1).OnComplete([completed] { *completed = true; });
+    };
+    auto call = [](engine::Transform* t, bool* completed) {
+        return engine::DelayedCall(1, [completed] { *completed = true; }, TimeKind::Real, t);
+    };
+    auto kill_completing = [](engine::TweenHandle& h, engine::Transform*) { h.Kill(true); };
+    auto kill_null_target = [](engine::TweenHandle&, engine::Transform*) {
+        EXPECT_EQ(engine::KillTweens(nullptr, true), 0);
+    };
+    const DeadCase cases[] = {
+        {"a move killed with complete", move, kill_completing},
+        {"a delayed call killed with complete", call, kill_completing},
+        {"kill by a null target with complete", move, kill_null_target},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* t = Make("mover")->transform();
+        bool completed = false;
+        auto handle = c.make(t, &completed);
+        RealSeconds(0.2);
+        engine::Destroy(t->game_object());
+        Frames(1);  // the target dies at the end of this frame, before the tweens notice
+        EXPECT_FALSE(handle.IsActive());
+        c.ask(handle, t);
+        EXPECT_FALSE(completed);
+        RealSeconds(1.0);
+        EXPECT_FALSE(completed);
+    }
+}
+
+TEST_F(TweenTest, AThrowingGetterOrSetterEndsItsTweenNotTheFrame) {
+    struct ThrowCase {
+        const char* name;
+        std::function<float()> getter;
+        std::function<void(float)> setter;
+    };
+    const ThrowCase cases[] = {
+        {"setter", [] { return 0.0f; }, [](float) { throw std::runtime_error("setter broke"); }},
+        {"getter", []() -> float { throw std::runtime_error("getter broke"); }, [](float) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        value = 0;
+        auto bad = engine::DOFloat(target(), c.getter, c.setter, 1, 1);
+        auto good = TweenValue(1, 0.5f).SetEase(Ease::Linear);
+        engine::Log::StartCapture();
+        RealSeconds(0.25);
+        EXPECT_FALSE(bad.IsActive());
+        EXPECT_NEAR(value, 0.5f, 1e-3);
+        EXPECT_FALSE(engine::Log::Captured().empty());
+        engine::Log::StopCapture();
+        RealSeconds(0.5);
+    }
 }
 
 TEST_F(TweenTest, DelaysLoopsRelativeAndSpeedBasedModes) {

@@ -78,7 +78,8 @@ TEST_P(HitRatingTest, RatesScoresSlowsAndSounds) {
     EXPECT_EQ(segment->GetChild(1)->GetComponent<engine::SpriteRenderer>()->enabled(), broken);
     const std::string sound = c.want_sound;
     EXPECT_EQ(PlaysOf("hit"), sound == "hit" ? 1 : 0);
-    for (const char* clip : {"bone1", "bone2", "bone3"}) EXPECT_EQ(Plays(clip), sound == clip ? 1 : 0) << clip;
+    for (const char* clip : {"bone1", "bone2", "bone3"})
+        EXPECT_EQ(Plays(clip), sound == clip ? 1 : 0) << clip;
     EXPECT_EQ(PlaysOf("ouch"), 1);
     EXPECT_EQ(Plays("slowmotion"), c.want_slow_motion ? 1 : 0);
     RealSeconds(0.25);
@@ -87,11 +88,14 @@ TEST_P(HitRatingTest, RatesScoresSlowsAndSounds) {
     } else {
         EXPECT_FLOAT_EQ(engine::Time::time_scale(), 1);
     }
-    EXPECT_EQ(hud().txt_score->text, "Score: " + std::to_string(static_cast<int>(figure().get_score)));
+    EXPECT_EQ(hud().txt_score->text,
+              "Score: " + std::to_string(static_cast<int>(figure().get_score)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HitRatingTest, testing::ValuesIn(kHitCases),
-                         [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<HitCase>& info) {
+                             return info.param.name;
+                         });
 
 class BoneTest : public run_test::RunTest {};
 

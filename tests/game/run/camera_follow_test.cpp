@@ -25,7 +25,9 @@ public:
     CameraFollow* follow = nullptr;
 };
 
-TEST_F(CameraFollowTest, TakesTheViewSizeAtCreation) { EXPECT_FLOAT_EQ(follow->init_size, 10); }
+TEST_F(CameraFollowTest, TakesTheViewSizeAtCreation) {
+    EXPECT_FLOAT_EQ(follow->init_size, 10);
+}
 
 TEST_F(CameraFollowTest, ASecondBreakRestartsTheZoomAndItReturnsOneAndAHalfSecondsLater) {
     follow->Zoomin(8, 0.5f, 0.5f, 0.5f);

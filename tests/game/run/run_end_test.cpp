@@ -28,10 +28,11 @@ public:
         ui->IngamePopup = hud_object->GetComponent<game::IngamePopup>();
         ui->pool = engine().world().CreateGameObject("pool")->transform();
         engine::AssetErrors errors;
-        ui->MissionData = {game::MissionData::kPath,
-                           engine::Assets::Load<game::MissionData>(game::MissionData::kPath, errors)};
-        ui->AchievementData = {game::AchievementData::kPath,
-                               engine::Assets::Load<game::AchievementData>(game::AchievementData::kPath, errors)};
+        ui->MissionData = {game::MissionData::kPath, engine::Assets::Load<game::MissionData>(
+                                                         game::MissionData::kPath, errors)};
+        ui->AchievementData = {
+            game::AchievementData::kPath,
+            engine::Assets::Load<game::AchievementData>(game::AchievementData::kPath, errors)};
         engine().world().PlaceInScene(controller);
         RealSeconds(0.2);
     }
@@ -138,7 +139,9 @@ TEST_P(FlipTest, HalfTurnsOf175DegreesCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FlipTest, testing::ValuesIn(kFlipCases),
-                         [](const testing::TestParamInfo<FlipCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<FlipCase>& info) {
+                             return info.param.name;
+                         });
 
 struct FigureCase {
     game::mission_name name;
@@ -160,10 +163,14 @@ TEST_F(RunEndTest, AnalysDataResetsOnceOnlyGoalsAndAddsTruncatedFigures) {
     f.get_score_wo_vehicle = 800.2f;
     f.flip_counter = 2;
     const std::pair<game::mission_name, int> kFigure[] = {
-        {game::mission_name::break_bone, 12}, {game::mission_name::break_arm, 3},
-        {game::mission_name::break_spine, 7},  {game::mission_name::air_time, 5},
-        {game::mission_name::break_vehicle, 1}, {game::mission_name::get_score, 1500},
-        {game::mission_name::get_score_wo_vehicle, 800}, {game::mission_name::flip, 2}};
+        {game::mission_name::break_bone, 12},
+        {game::mission_name::break_arm, 3},
+        {game::mission_name::break_spine, 7},
+        {game::mission_name::air_time, 5},
+        {game::mission_name::break_vehicle, 1},
+        {game::mission_name::get_score, 1500},
+        {game::mission_name::get_score_wo_vehicle, 800},
+        {game::mission_name::flip, 2}};
     auto want_add = [&](game::mission_name name) {
         for (const auto& [n, v] : kFigure) {
             if (n == name) return v;
@@ -174,7 +181,8 @@ TEST_F(RunEndTest, AnalysDataResetsOnceOnlyGoalsAndAddsTruncatedFigures) {
     auto record = std::make_shared<game::mission_pref>();
     for (int level = 1; level <= 3; ++level) {
         const auto& list = *missions.ListOfLevel(level);
-        for (int i = 0; i < static_cast<int>(list.size()); ++i) record->progresses.push_back({level, i, 5});
+        for (int i = 0; i < static_cast<int>(list.size()); ++i)
+            record->progresses.push_back({level, i, 5});
     }
     game::SavedState::mission_pref = record;
     auto achievements = std::make_shared<game::achievement_pref>();
@@ -204,7 +212,11 @@ TEST_F(RunEndTest, AnalysDataResetsOnceOnlyGoalsAndAddsTruncatedFigures) {
 
 TEST_F(RunEndTest, BestScoreRisesOnlyWhenBeaten) {
     game::UIController& ui = *game::UIController::instace;
-    struct Case { int best; float score; int want; };
+    struct Case {
+        int best;
+        float score;
+        int want;
+    };
     const Case kCases[] = {{100, 99.9f, 100}, {100, 100.0f, 100}, {100, 250.7f, 250}, {0, 0.4f, 0}};
     for (const Case& c : kCases) {
         ui.set_best_score(c.best);

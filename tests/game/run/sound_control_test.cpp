@@ -127,7 +127,8 @@ TEST_F(SoundTest, VoiceAndSoftHitsAtMostOncePerSecondAcrossTheFigure) {
 
 TEST_F(SoundTest, SlowMotionWhooshesOncePerSecondAndOnlyWhenSlowing) {
     Spawn("templates/sound_control.json");
-    auto* control = engine().world().CreateGameObject("time_scale")->AddComponent<game::TimeScaleControl>();
+    auto* control =
+        engine().world().CreateGameObject("time_scale")->AddComponent<game::TimeScaleControl>();
     RealSeconds(1.2);
     control->Set(0.6f, false);
     RealSeconds(0.5);
@@ -143,7 +144,8 @@ TEST_F(SoundTest, SlowMotionWhooshesOncePerSecondAndOnlyWhenSlowing) {
 }
 
 TEST_F(SoundTest, SlowMotionRequestsAreIgnoredWhileControlIsOff) {
-    auto* control = engine().world().CreateGameObject("time_scale")->AddComponent<game::TimeScaleControl>();
+    auto* control =
+        engine().world().CreateGameObject("time_scale")->AddComponent<game::TimeScaleControl>();
     control->can_control = false;
     control->Set(0.6f, true);
     RealSeconds(0.5);

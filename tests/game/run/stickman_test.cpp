@@ -69,7 +69,8 @@ TEST_F(LaunchTest, FullGaugeGivesEveryBodyTheSamePushAtTheLaunchPoint) {
 
 TEST_F(LaunchTest, ThePushActsAtTheLaunchPointOnEachBody) {
     // Joints off: each body turns by the push's lever about its own centre.
-    for (auto* joint : figure().game_object()->GetComponentsInChildren<engine::HingeJoint2D>(true)) {
+    for (auto* joint :
+         figure().game_object()->GetComponentsInChildren<engine::HingeJoint2D>(true)) {
         joint->set_enabled(false);
     }
     figure().UnKinematic();
@@ -121,6 +122,8 @@ TEST_P(PoseCycleTest, ArrowsCyclePosesAndMoveTheLaunchPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PoseCycleTest, testing::ValuesIn(kPoseCases),
-                         [](const testing::TestParamInfo<PoseCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<PoseCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace

@@ -45,6 +45,15 @@ public:
         return found;
     }
 
+    /// How many level instances the run container holds.
+    int LevelsInPool() {
+        int count = 0;
+        for (engine::Transform* child : ui().pool->children()) {
+            if (child->game_object()->name().rfind("level_", 0) == 0) ++count;
+        }
+        return count;
+    }
+
     /// What a replay does between runs: the run container is emptied.
     void ClearRun() {
         while (ui().pool->child_count() > 0)
@@ -173,6 +182,20 @@ TEST_F(LevelPopupTest, ATrialPlaysTheLevelOnceThenTheOwnChoiceAgain) {
     RealSeconds(0.5);
     EXPECT_EQ(SpawnedLevel(), "level_00");
     EXPECT_EQ(ui().level_count_play(), 2);
+}
+
+TEST_F(LevelPopupTest, ASecondTapWhileTheListScalesOutSetsUpOneRun) {
+    // The list takes 0.2 s to scale out and its buttons take taps until then.
+    ui().set_level_owened(1, true);
+    OpenList();
+    levels().btn_levels[1]->Press();
+    Frames(3);
+    ASSERT_TRUE(levels().game_object()->active_self());
+    levels().btn_levels[1]->Press();
+    RealSeconds(0.5);
+    EXPECT_EQ(ui().level_count_play(), 1);
+    EXPECT_EQ(LevelsInPool(), 1);
+    EXPECT_EQ(engine::FindObjectsOfType<game::Stickman>().size(), 1u);
 }
 
 TEST_F(LevelPopupTest, AFailedTrialVideoChangesNothing) {

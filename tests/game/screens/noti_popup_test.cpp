@@ -10,14 +10,14 @@ namespace {
 
 using game::NotiPopup;
 
-class NotiPopupTest : public testing_support::GameTest,
-                      public testing::WithParamInterface<float> {
+class NotiPopupTest : public testing_support::GameTest, public testing::WithParamInterface<float> {
 public:
     void SetUp() override {
         GameTest::SetUp();
         engine::GameObject* canvas = engine().world().CreateGameObject("Canvas");
         canvas->AddComponent<engine::Canvas>();
-        toast = Spawn("templates/screens/noti_popup.json", canvas->transform())->GetComponent<NotiPopup>();
+        toast = Spawn("templates/screens/noti_popup.json", canvas->transform())
+                    ->GetComponent<NotiPopup>();
     }
     bool Showing() const { return toast->game_object()->active_in_hierarchy(); }
     NotiPopup* toast = nullptr;

@@ -38,14 +38,17 @@ public:
             std::ofstream(root / "templates" / "popup" / (std::string(type) + ".json"))
                 << R"({ "name": ")" << type << R"(", "active": false,
                        "components": [ {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "size_delta": [-40, -40]},
-                                       {"type": ")" << type << R"(", "main": "main", "btnClose": "main/close"} ],
+                                       {"type": ")"
+                << type << R"(", "main": "main", "btnClose": "main/close"} ],
                        "children": [ { "name": "main", "components": [ {"type": "RectTransform"} ],
                                        "children": [ { "name": "close", "components": [ {"type": "RectTransform"}, {"type": "ButtonEffectLogic"} ] } ] } ] })";
         }
         engine::Assets::SetRoot(root);
         engine::Assets::ClearCache();
         manager = engine().world().CreateGameObject("UIManager")->AddComponent<game::UIManager>();
-        persistent = engine().world().CreateGameObject("UIManagerDontDestroyOnload")
+        persistent = engine()
+                         .world()
+                         .CreateGameObject("UIManagerDontDestroyOnload")
                          ->AddComponent<game::UIManagerDontDestroyOnload>();
     }
     void TearDown() override {

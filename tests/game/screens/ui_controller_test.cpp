@@ -146,6 +146,34 @@ TEST_F(UIControllerTest, ReplayRemovesTheFigureAndRebuildsTheRun) {
     EXPECT_EQ(ui().level_count_play(), 2);
 }
 
+TEST_F(UIControllerTest, ASecondReplayBeforeTheRunIsRebuiltSetsUpNoSecondRun) {
+    // The results screen takes 0.2 s to scale out, and the new level arrives 0.2 s after the
+    // run container is empty: a second press in that time must not add a second level and
+    // figure. A press after the run is rebuilt is an ordinary replay.
+    struct Case {
+        int frames_between;
+        int runs;
+    };
+    const Case kCases[] = {{1, 1}, {6, 1}, {10, 1}, {40, 2}};
+    for (const Case& c : kCases) {
+        LoadHome();
+        ui().LevelPopup->SpawnLevel();
+        RealSeconds(0.5);
+        const int plays = ui().level_count_play();
+        ui().Replay();
+        Frames(c.frames_between);
+        ui().Replay();
+        RealSeconds(1);
+        EXPECT_EQ(ui().level_count_play(), plays + c.runs) << c.frames_between;
+        int levels = 0;
+        for (engine::Transform* child : ui().pool->children()) {
+            if (child->game_object()->name().rfind("level_", 0) == 0) ++levels;
+        }
+        EXPECT_EQ(levels, 1) << c.frames_between;
+        EXPECT_EQ(engine::FindObjectsOfType<game::Stickman>().size(), 1u) << c.frames_between;
+    }
+}
+
 TEST_F(UIControllerTest, TheRatingPromptOpensAtMostOncePerProcess) {
     auto* prompt = engine().world().CreateGameObject("rating")->AddComponent<game::Popup>();
     engine::DontDestroyOnLoad(prompt->game_object());
