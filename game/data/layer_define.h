@@ -23,6 +23,8 @@ inline constexpr const char* kLayerGround = "ground";
 inline constexpr const char* kLayerTriggers = "Triggers";
 inline constexpr const char* kLayerVehicle = "vehicle";
 inline constexpr const char* kLayerDebris = "debris";
+/// Camera zones ("zoomout"): only the figure's segments meet them.
+inline constexpr const char* kLayerCameraZone = "camera_zone";
 inline constexpr const char* kLayerEnemy = "Enemy";
 
 }  // namespace game

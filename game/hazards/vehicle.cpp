@@ -39,12 +39,11 @@ constexpr float kPushWheelSpin = 200;
 constexpr float kContactWheelSpin = 200;
 constexpr float kWheelSpinPerSpeed = 100;
 
-// Ground, the figure, other vehicles and wind zones never crash a vehicle, and neither do the
-// camera's zoom-out zones: they are no obstacle, and every level has one across the path that
-// launched vehicles take.
+// Ground, the figure, other vehicles and wind zones never crash a vehicle. (The camera's
+// zoom-out zones sit on the camera_zone layer, which vehicles do not meet at all.)
 bool NeverCrashesOn(const engine::GameObject* other) {
-    static const std::array<const char*, 5> kHarmless = {kTagGround, kTagBone, kTagVehicle,
-                                                         kTagWind, kTagZoomout};
+    static const std::array<const char*, 4> kHarmless = {kTagGround, kTagBone, kTagVehicle,
+                                                         kTagWind};
     return std::any_of(kHarmless.begin(), kHarmless.end(),
                        [other](const char* tag) { return other->CompareTag(tag); });
 }

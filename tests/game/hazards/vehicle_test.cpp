@@ -1,3 +1,5 @@
+#include "engine/core/layers.h"
+#include "game/data/layer_define.h"
 #include "game/hazards/vehicle.h"
 
 #include <algorithm>
@@ -46,8 +48,8 @@ const ContactCase kContactCases[] = {
     {.tag = "Untagged", .trigger = false, .crashes = true},
     {.tag = "damage", .trigger = false, .crashes = true},
     {.tag = "Player", .trigger = true, .crashes = true},
-    {.tag = "zoomout", .trigger = true, .crashes = false},  // a camera zone is no obstacle
-    {.tag = "zoomout", .trigger = false, .crashes = false},
+    {.tag = "zoomout", .trigger = true, .crashes = true},  // any other tag: levels keep these
+                                                           // zones on a layer vehicles never meet
 };
 
 TEST_F(VehicleTest, OnlyObjectsOutsideTheHarmlessTagsMarkACrash) {
@@ -64,6 +66,16 @@ TEST_F(VehicleTest, OnlyObjectsOutsideTheHarmlessTagsMarkACrash) {
         }
         Clear({v->game_object(), obstacle});
     }
+}
+
+TEST_F(VehicleTest, ACameraZoneOnItsLayerIsNeverMet) {
+    Vehicle* v = MakeVehicle({.position = Vec2(0, 0)});
+    engine::GameObject* zone = Obstacle("zoomout_zone", Vec2(3, 0), "zoomout", true);
+    zone->set_layer(engine::Layers::NameToLayer(game::kLayerCameraZone));
+    v->myrig()->set_velocity(Vec2(30, 0));
+    Frames(20);
+    EXPECT_GT(v->transform()->position().x, 4);  // it has driven through the zone
+    EXPECT_FALSE(v->impact_completed);
 }
 
 TEST_F(VehicleTest, SeveralObstaclesInOneFrameMarkOneCrash) {
