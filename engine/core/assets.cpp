@@ -117,6 +117,11 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(const std::string& path, 
     }
 }
 
+std::shared_ptr<const void> LoadAssetOfType(std::type_index type, const std::string& path,
+                                            AssetErrors& errors) {
+    return Assets::LoadErased(type, path, errors);
+}
+
 void Assets::ClearCache() {
     Cache().clear();
     JsonCache().clear();

@@ -60,16 +60,14 @@ public:
     /// Every file under the assets folder with the given extension, as asset paths, sorted.
     static std::vector<std::string> List(const std::string& folder, const std::string& extension);
 
-private:
-    static std::map<std::type_index, Loader>& Loaders();
+    /// Loads by type through the registered loader; what Load<T> and asset fields use.
     static std::shared_ptr<const void> LoadErased(std::type_index type, const std::string& path,
                                                   AssetErrors& errors);
+
+private:
+    static std::map<std::type_index, Loader>& Loaders();
 };
 
-template <class T>
-std::shared_ptr<const T> LoadAssetFor(const std::string& path, AssetErrors& errors) {
-    return Assets::Load<T>(path, errors);
-}
 
 /// Reads a record's fields from a JSON object (the table loader; defined in json_field_reader).
 void ReadRecordFromJson(const nlohmann::json& json, RecordSlot& record, AssetErrors& errors);

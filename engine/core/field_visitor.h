@@ -80,9 +80,9 @@ struct IsVector : std::false_type {};
 template <class T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
-/// Loads an asset of type T by path (defined in assets.h).
-template <class T>
-std::shared_ptr<const T> LoadAssetFor(const std::string& path, AssetErrors& errors);
+/// Loads an asset of the given type by path through its registered loader (see assets.h).
+std::shared_ptr<const void> LoadAssetOfType(std::type_index type, const std::string& path,
+                                            AssetErrors& errors);
 
 /// Visits a component's (or record's) designer fields. One `Fields` method per type lists them
 /// once; the template reader, the writer, the validator and the script runner are visitors.
@@ -164,7 +164,8 @@ class AssetSlotFor final : public AssetSlot {
 public:
     explicit AssetSlotFor(AssetRef<T>& ref) : ref_(ref) {}
     bool Load(const std::string& path, AssetErrors& errors) override {
-        auto asset = LoadAssetFor<T>(path, errors);
+        auto asset = std::static_pointer_cast<const T>(
+            LoadAssetOfType(std::type_index(typeid(T)), path, errors));
         ref_ = AssetRef<T>(path, asset);
         return asset != nullptr;
     }

@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -52,17 +53,7 @@ void RenderSystem::UpdateScreenSize() {
     Camera::SetScreenSize(w, h);
 }
 
-void RenderSystem::CollectRenderers(std::vector<Renderer*>& out) const {
-    out.clear();
-    World* world = World::current();
-    if (!world) return;
-    for (GameObject* object : world->AllObjects(false)) {
-        for (const auto& c : object->components()) {
-            auto* r = dynamic_cast<Renderer*>(c.get());
-            if (r && r->alive() && r->enabled()) out.push_back(r);
-        }
-    }
-}
+void RenderSystem::CollectRenderers(std::vector<Renderer*>& out) const { out = Renderer::Enabled(); }
 
 void RenderSystem::AfterLateUpdate() {
     UpdateScreenSize();
@@ -73,23 +64,30 @@ void RenderSystem::AfterLateUpdate() {
     for (Camera* c : cameras) views.push_back(c->view_rect());
     CollectRenderers(renderers_);
 
-    // Renderers of one object are adjacent in the list; the object's state is "any seen".
+    // An object's state is "any of its renderers seen"; objects are taken in the order their
+    // first renderer appears, so the calls below go out in a stable order.
+    struct ObjectSeen {
+        GameObject* object;
+        bool was = false;
+        bool now = false;
+    };
+    std::vector<ObjectSeen> objects;
+    std::unordered_map<GameObject*, std::size_t> index_of;
+    objects.reserve(renderers_.size());
+    for (Renderer* r : renderers_) {
+        auto [it, added] = index_of.try_emplace(r->game_object(), objects.size());
+        if (added) objects.push_back({r->game_object()});
+        ObjectSeen& seen = objects[it->second];
+        seen.was = seen.was || r->visible_;
+        const WorldRect b = r->bounds();
+        r->visible_ = std::any_of(views.begin(), views.end(),
+                                  [&b](const WorldRect& v) { return v.Overlaps(b); });
+        seen.now = seen.now || r->visible_;
+    }
     std::vector<Ref<GameObject>> became_visible, became_invisible;
-    for (std::size_t i = 0; i < renderers_.size();) {
-        GameObject* object = renderers_[i]->game_object();
-        bool was = false, now = false;
-        std::size_t j = i;
-        for (; j < renderers_.size() && renderers_[j]->game_object() == object; ++j) {
-            Renderer* r = renderers_[j];
-            was = was || r->visible_;
-            const WorldRect b = r->bounds();
-            r->visible_ = std::any_of(views.begin(), views.end(),
-                                      [&b](const WorldRect& v) { return v.Overlaps(b); });
-            now = now || r->visible_;
-        }
-        if (was && !now) became_invisible.emplace_back(object);
-        if (!was && now) became_visible.emplace_back(object);
-        i = j;
+    for (const ObjectSeen& seen : objects) {
+        if (seen.was && !seen.now) became_invisible.emplace_back(seen.object);
+        if (!seen.was && seen.now) became_visible.emplace_back(seen.object);
     }
     // Calls go out after the pass: a handler may deactivate or destroy objects.
     auto send = [](const std::vector<Ref<GameObject>>& objects, bool visible) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/render/render_context.h"
 #include "engine/render/world_rect.h"
@@ -10,7 +12,8 @@ namespace engine {
 ///
 /// Drawing order, through each camera: lower `sorting_order` first; within one sorting order,
 /// larger world z first, so a smaller z is in front (the camera looks toward +z); within the
-/// same z, hierarchy order (depth first), so later objects are in front.
+/// same z, the order in which they became active (for a template or scene that is hierarchy
+/// order, depth first), so later objects are in front.
 ///
 /// Visibility: after LateUpdate the render system marks each enabled renderer seen or not by
 /// the enabled cameras; an object whose renderers go from seen to unseen gets OnBecameInvisible
@@ -18,7 +21,13 @@ namespace engine {
 class Renderer : public Component {
 public:
     unsigned FrameCallMask() const override { return kNoFrameCalls; }
+    /// Subclasses that override these call the base first.
     void OnEnable() override;
+    void OnDisable() override;
+
+    /// Every enabled renderer of active objects, in the order they became so. Kept as
+    /// renderers are enabled and disabled, so a frame never walks the whole world to find them.
+    static std::vector<Renderer*> Enabled();
 
     int sorting_order() const { return sorting_order_; }
     void set_sorting_order(int order) { sorting_order_ = order; }
@@ -39,6 +48,7 @@ private:
     friend class RenderSystem;
     int sorting_order_ = 0;
     bool visible_ = false;
+    int enabled_slot_ = -1;
 };
 
 }  // namespace engine

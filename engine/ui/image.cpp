@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/assets.h"  // the asset loader behind the sprite field
 #include "engine/core/field_visitor.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_cache.h"
