@@ -51,6 +51,7 @@ TEST_F(PhysicsSettingsTest, TheGamesSettingsLoadCleanly) {
     engine::Layers::SetName(5, "UI");
     engine::Layers::SetName(8, "MapObject");
     engine::Layers::SetName(15, "Enemy");
+    engine::Layers::SetName(14, "camera_zone");
     // The fixture reads the repository's assets folder (tests run from the source folder).
     engine::AssetErrors errors;
     const PhysicsSettings s = PhysicsSettings::Load(errors);
@@ -68,6 +69,8 @@ TEST_F(PhysicsSettingsTest, TheGamesSettingsLoadCleanly) {
     EXPECT_FALSE(collide(10, 11));
     EXPECT_FALSE(collide(13, 9)) << "debris flies through the rider";
     EXPECT_FALSE(collide(5, 10)) << "screens never meet the level";
+    EXPECT_TRUE(collide(14, 9)) << "camera zones hear the figure";
+    EXPECT_FALSE(collide(14, 12)) << "vehicles drive through camera zones";
 }
 
 TEST_F(PhysicsSettingsTest, UnknownKeysAreReportedAndCommentsAreNot) {
