@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/asset_errors.h"
-#include "engine/core/assets.h"  // loads spawn_template (LoadAssetFor)
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 

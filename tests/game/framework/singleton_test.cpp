@@ -54,10 +54,10 @@ TEST_F(SingletonTest, SceneSingletonIsFoundByLookupAndDuplicatesRemoveThemselves
     EXPECT_EQ(Keeper::Instance(), keeper);
     engine::Destroy(second);
 
-    engine::GameObject* third = Make("third");
+    engine::Ref<engine::GameObject> third = Make("third");
     third->AddComponent<Keeper>();
     Frames(1);
-    EXPECT_FALSE(third->alive());
+    EXPECT_FALSE(third);
     EXPECT_TRUE(first->alive());
     EXPECT_EQ(Keeper::Instance(), keeper);
 
@@ -87,10 +87,10 @@ TEST_F(SingletonTest, PersistentSingletonIsCreatedOnDemandAndSurvivesAlone) {
     EXPECT_EQ(made->name(), "Messaging");
     EXPECT_EQ(made->game_object()->scene(), world().persistent_scene());
 
-    engine::GameObject* extra = Make("extra");
+    engine::Ref<engine::GameObject> extra = Make("extra");
     extra->AddComponent<Messaging>();
     Frames(1);
-    EXPECT_FALSE(extra->alive());
+    EXPECT_FALSE(extra);
     EXPECT_EQ(Messaging::Instance(), made);
 
     RestartEngine();

@@ -26,10 +26,10 @@ public:
 
 TEST_F(UIControllerTest, RegistersItselfAndKeepsTheFirstOfTwo) {
     UIController* first = &ui();
-    engine::GameObject* second = engine().world().CreateGameObject("second_controller");
+    engine::Ref<engine::GameObject> second = engine().world().CreateGameObject("second_controller");
     second->AddComponent<UIController>();
     Frames(1);
-    EXPECT_FALSE(second->alive());
+    EXPECT_FALSE(second);
     EXPECT_EQ(UIController::instace.get(), first);
 }
 
