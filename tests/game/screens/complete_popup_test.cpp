@@ -286,13 +286,15 @@ TEST_F(SmallScreensTest, WinLeadsToTheMenuOnceAfterEightTenths) {
     win.Show();
     Frames(1);
     EXPECT_GE(Plays("click"), clicks + 2);  // the opening click and its own
+    win.GetBonus();  // does nothing: no scene change follows
+    RealSeconds(1.0);
+    EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Home));
     win.Next();
     win.Next();
     RealSeconds(0.7);
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Home));
     RealSeconds(0.2);
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Splash));
-    win.GetBonus();
 }
 
 TEST_F(SmallScreensTest, LoseRetriesThroughTheSplashAfterATenth) {
