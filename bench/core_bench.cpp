@@ -36,13 +36,13 @@ struct BareSpinner final : BareBase {
     void Update(float dt) override { angle += dt * 90.0f; }
 };
 
-std::unique_ptr<engine::Engine> MakeEngine() {
+std::unique_ptr<engine::Engine> MakeEngine(int objects = kObjects) {
     engine::EngineConfig config;
     config.clock = std::make_unique<engine::ManualClock>();
     config.store = std::make_unique<engine::MemoryStore>();
     config.device = std::make_unique<engine::SystemDevice>();
     auto engine = std::make_unique<engine::Engine>(std::move(config));
-    for (int i = 0; i < kObjects; ++i) {
+    for (int i = 0; i < objects; ++i) {
         engine->world().CreateGameObject("spinner")->AddComponent<Spinner>();
     }
     engine->RunFrames(2);
@@ -50,10 +50,17 @@ std::unique_ptr<engine::Engine> MakeEngine() {
 }
 
 double engine_ns = 0;
+double empty_ns = 0;
 double bare_ns = 0;
 
 void BM_EngineFrame(benchmark::State& state) {
     auto engine = MakeEngine();
+    for (auto _ : state) engine->RunFrames(1);
+}
+
+// The frame's fixed cost (clocks, phases, sequences, tweens, scene checks) with no objects.
+void BM_EmptyFrame(benchmark::State& state) {
+    auto engine = MakeEngine(0);
     for (auto _ : state) engine->RunFrames(1);
 }
 
@@ -74,6 +81,7 @@ public:
         for (const auto& run : runs) {
             const double ns = run.GetAdjustedRealTime();
             if (run.benchmark_name().find("EngineFrame") != std::string::npos) engine_ns = ns;
+            if (run.benchmark_name().find("EmptyFrame") != std::string::npos) empty_ns = ns;
             if (run.benchmark_name().find("BareLoop") != std::string::npos) bare_ns = ns;
         }
     }
@@ -82,6 +90,7 @@ public:
 }  // namespace
 
 BENCHMARK(BM_EngineFrame);
+BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_BareLoop);
 
 int main(int argc, char** argv) {
@@ -92,6 +101,9 @@ int main(int argc, char** argv) {
     if (bare_ns > 0) {
         std::printf("ratio frame/bare: %.2f (a frame of %d objects with an Update component; goal <= 3)\n",
                     engine_ns / bare_ns, kObjects);
+        std::printf("of which the frame's fixed cost with no objects: %.0f ns; per object: %.2f ns "
+                    "against %.2f ns bare\n",
+                    empty_ns, (engine_ns - empty_ns) / kObjects, bare_ns / kObjects);
     }
     benchmark::Shutdown();
     return 0;

@@ -213,15 +213,21 @@ void World::Wake(Component* c) {
 void World::EnableCallbacks(Component* c) {
     if (c->enabled_called_ || c->destroying_) return;
     c->enabled_called_ = true;
-    const unsigned mask = c->FrameCallMask();
-    if (mask & kUpdateCall) AddTo(update_list_, c, &Component::update_slot_);
-    if (mask & kFixedUpdateCall) AddTo(fixed_list_, c, &Component::fixed_slot_);
-    if (mask & kLateUpdateCall) AddTo(late_list_, c, &Component::late_slot_);
-    if (!c->started_ && !c->start_queued_) {
+    // A component joins the frame lists once it has started, so the loops need no check.
+    if (c->started_) {
+        AddToFrameLists(c);
+    } else if (!c->start_queued_) {
         c->start_queued_ = true;
         start_queue_.emplace_back(c);
     }
     Guard(c, "OnEnable", [c] { c->OnEnable(); });
+}
+
+void World::AddToFrameLists(Component* c) {
+    const unsigned mask = c->FrameCallMask();
+    if (mask & kUpdateCall) AddTo(update_list_, c, &Component::update_slot_);
+    if (mask & kFixedUpdateCall) AddTo(fixed_list_, c, &Component::fixed_slot_);
+    if (mask & kLateUpdateCall) AddTo(late_list_, c, &Component::late_slot_);
 }
 
 void World::DisableCallbacks(Component* c) {
@@ -426,6 +432,7 @@ void World::RunStarts() {
             if (c->started_ || !c->enabled_called_) continue;
             c->started_ = true;
             Guard(c, "Start", [c] { c->Start(); });
+            if (ref && c->enabled_called_) AddToFrameLists(c);
         }
     }
 }
@@ -435,7 +442,7 @@ void World::RunFixedUpdate() {
     const std::size_t n = fixed_list_.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = fixed_list_.items[i];
-        if (c && c->started_) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
+        if (c) Guard(c, "FixedUpdate", [c] { c->FixedUpdate(); });
     }
     --fixed_list_.iterating;
 }
@@ -447,7 +454,7 @@ void World::RunUpdate() {
         // Fetching a few components ahead hides most of the memory latency of the walk.
         if (i + kPrefetchAhead < n) __builtin_prefetch(update_list_.items[i + kPrefetchAhead]);
         Component* c = update_list_.items[i];
-        if (c && c->started_) Guard(c, "Update", [c] { c->Update(); });
+        if (c) Guard(c, "Update", [c] { c->Update(); });
     }
     --update_list_.iterating;
 }
@@ -457,7 +464,7 @@ void World::RunLateUpdate() {
     const std::size_t n = late_list_.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = late_list_.items[i];
-        if (c && c->started_) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c) Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
     --late_list_.iterating;
 }

@@ -83,6 +83,7 @@ private:
     void RefreshActive(GameObject* object);
     void Wake(Component* c);
     void EnableCallbacks(Component* c);
+    void AddToFrameLists(Component* c);
     void DisableCallbacks(Component* c);
     void OnAttached(Component* c);
     void OnEnabledChanged(Component* c);

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -33,10 +34,12 @@ std::string TemplateOf(int value) {
 class StickVehicleTest : public hazards_test::VehicleTest {
 public:
     /// A long flat ground at y = 0.
-    void Ground() {
+    engine::EdgeCollider2D* Ground() {
         engine::GameObject* g = world().CreateGameObject("ground");
         g->set_tag("ground");
-        g->AddComponent<engine::EdgeCollider2D>()->set_points({{400, 0}, {-400, 0}});
+        auto* edge = g->AddComponent<engine::EdgeCollider2D>();
+        edge->set_points({{400, 0}, {-400, 0}});
+        return edge;
     }
 
     /// The vehicle template `value`, placed as the level spawner places it above a marker at
@@ -103,6 +106,40 @@ TEST_F(StickVehicleTest, StartSeatsTheRiderOnTheVehicle) {
     }
     RealSeconds(2);
     EXPECT_FALSE(ride->is_launched()) << "in a run the launch button starts the vehicle";
+}
+
+// Several templates scale their vehicle up to fit the 6-unit figure: the wheels, their joints
+// and the seat must all follow, the vehicle must come to rest level on its wheels where the
+// spawner drops it, and the rider must keep its own size inside the scaled vehicle.
+TEST_F(StickVehicleTest, EveryVehicleSettlesLevelOnItsWheelsWithAFullSizeRider) {
+    engine::EdgeCollider2D* ground = Ground();
+    for (int value = 1; value < game::kVehicleCount; ++value) {
+        const std::string name = engine::EnumNames<game::vehicle>().NameOf(value);
+        SCOPED_TRACE(name);
+        StickVehicle* pairing = Ride(value);
+        ASSERT_NE(pairing, nullptr);
+        RealSeconds(2);
+        Vehicle* ride = pairing->vehicle.get();
+        EXPECT_LT(glm::length(ride->myrig()->velocity()), 0.5f) << "at rest";
+        EXPECT_NEAR(ride->myrig()->rotation(), 0, 3) << "level";
+        int wheels = 0;
+        for (engine::Transform* child : ride->transform()->children()) {
+            if (child->game_object()->name().find("wheel") == std::string::npos) continue;
+            ++wheels;
+            auto* tyre = child->game_object()->GetComponent<engine::CircleCollider2D>();
+            ASSERT_NE(tyre, nullptr);
+            EXPECT_TRUE(tyre->IsTouching(ground)) << child->game_object()->name();
+            const float radius = tyre->radius() * child->lossy_scale().x;
+            EXPECT_NEAR(child->position().y, radius, 0.1f) << child->game_object()->name();
+        }
+        EXPECT_EQ(ride->col()->IsTouching(ground), wheels == 0)
+            << "only a wheel-less vehicle rests on its body";
+        const Vec3 size = pairing->stickman->transform()->lossy_scale();
+        EXPECT_NEAR(size.x, 1, 1e-4);
+        EXPECT_NEAR(size.y, 1, 1e-4);
+        world().Destroy(pairing->game_object());
+        Frames(1);
+    }
 }
 
 TEST_F(StickVehicleTest, DemoPairingLaunchesItselfAfterASecondOfGameTime) {
