@@ -5,6 +5,7 @@
 #include "engine/render/art_gallery.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/parallax_layer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Register<Animator>();
     ComponentRegistry::Register<TweenAnimation>();
     ComponentRegistry::Register<ArtGallery>();
+    ComponentRegistry::Register<ParallaxLayer>();
     RegisterSpriteLoader();
     RegisterAnimatorStatesLoader();
 }
