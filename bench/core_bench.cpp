@@ -3,7 +3,9 @@
 // function on 2,000 plain objects doing the same work. Prints the ratio (goal: at most 3).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -49,9 +51,14 @@ std::unique_ptr<engine::Engine> MakeEngine(int objects = kObjects) {
     return engine;
 }
 
-double engine_ns = 0;
-double empty_ns = 0;
-double bare_ns = 0;
+// Real time per iteration of each repetition, by benchmark; the median is reported.
+std::vector<double> engine_runs, empty_runs, bare_runs;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 void BM_EngineFrame(benchmark::State& state) {
     auto engine = MakeEngine();
@@ -79,10 +86,16 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
+            // With --benchmark_repetitions the aggregates (mean, median, ...) come too; only
+            // the median counts.
+            // Without --benchmark_report_aggregates_only they come with every repetition.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
             const double ns = run.GetAdjustedRealTime();
-            if (run.benchmark_name().find("EngineFrame") != std::string::npos) engine_ns = ns;
-            if (run.benchmark_name().find("EmptyFrame") != std::string::npos) empty_ns = ns;
-            if (run.benchmark_name().find("BareLoop") != std::string::npos) bare_ns = ns;
+            const std::string name = run.benchmark_name();
+            if (name.find("EngineFrame") != std::string::npos) engine_runs.push_back(ns);
+            if (name.find("EmptyFrame") != std::string::npos) empty_runs.push_back(ns);
+            if (name.find("BareLoop") != std::string::npos) bare_runs.push_back(ns);
         }
     }
 };
@@ -98,6 +111,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double engine_ns = Median(engine_runs);
+    const double empty_ns = Median(empty_runs);
+    const double bare_ns = Median(bare_runs);
     if (bare_ns > 0) {
         std::printf("ratio frame/bare: %.2f (a frame of %d objects with an Update component; goal <= 3)\n",
                     engine_ns / bare_ns, kObjects);

@@ -74,7 +74,9 @@ void AudioSystem::Mix(int frames) {
             source->mute() ? 0.0f : std::clamp(source->volume(), 0.0f, 1.0f) * v.volume_scale;
         v.voice.Mix(mix_, frames, channels_, sample_rate_, gain, !v.one_shot && source->loop());
     }
-    for (float& s : mix_) s = std::clamp(s, -1.0f, 1.0f);
+    if (!voices_.empty()) {
+        for (float& s : mix_) s = std::min(std::max(s, -1.0f), 1.0f);
+    }
     device_->Submit(mix_);
     // A voice whose source died stops with it.
     std::erase_if(voices_, [](const Voice& v) { return v.voice.finished() || !v.source; });

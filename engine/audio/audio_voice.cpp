@@ -1,5 +1,6 @@
 #include "engine/audio/audio_voice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -20,6 +21,48 @@ float AudioVoice::Sample(std::int64_t frame, int channel, bool loop) const {
         frame = loop ? frame % length : length - 1;
     }
     return pcm.samples[static_cast<std::size_t>(frame * pcm.channels + channel)];
+}
+
+void AudioVoice::MixSameRate(std::span<float> out, int frames, int channels, float gain,
+                              bool loop) {
+    // Clip frames map one to one onto mix frames: copy runs up to the clip's end at a time.
+    const PcmBuffer& pcm = clip_->pcm();
+    const int length = pcm.frames();
+    const int clip_channels = pcm.channels;
+    const float* samples = pcm.samples.data();
+    auto index = static_cast<int>(position_);
+    int f = 0;
+    while (f < frames) {
+        const int run = std::min(frames - f, length - index);
+        const float* in = samples + static_cast<std::size_t>(index) * clip_channels;
+        float* o = out.data() + static_cast<std::size_t>(f) * channels;
+        if (clip_channels == 1) {
+            if (channels == 1) {
+                for (int i = 0; i < run; ++i) o[i] += in[i] * gain;
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    const float s = in[i] * gain;
+                    o[2 * i] += s;
+                    o[2 * i + 1] += s;
+                }
+            }
+        } else if (channels == 1) {
+            for (int i = 0; i < run; ++i) o[i] += (in[2 * i] + in[2 * i + 1]) * 0.5f * gain;
+        } else {
+            for (int i = 0; i < 2 * run; ++i) o[i] += in[i] * gain;
+        }
+        f += run;
+        index += run;
+        if (index >= length) {
+            if (!loop) {
+                position_ = length;
+                finished_ = true;
+                return;
+            }
+            index = 0;
+        }
+    }
+    position_ = index;
 }
 
 bool AudioVoice::Advance(double step, bool loop) {
@@ -46,6 +89,10 @@ void AudioVoice::Mix(std::span<float> out, int frames, int channels, int sample_
         return;
     }
     const int clip_channels = clip_->channels();
+    if (step == 1.0 && position_ == std::floor(position_)) {
+        MixSameRate(out, frames, channels, gain, loop);
+        return;
+    }
     for (int f = 0; f < frames; ++f) {
         const auto index = static_cast<std::int64_t>(position_);
         const auto frac = static_cast<float>(position_ - static_cast<double>(index));

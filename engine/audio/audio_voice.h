@@ -31,6 +31,8 @@ public:
              bool loop);
 
 private:
+    /// Mix for a clip at the mixing rate from a whole-frame position.
+    void MixSameRate(std::span<float> out, int frames, int channels, float gain, bool loop);
     float Sample(std::int64_t frame, int channel, bool loop) const;
     /// Moves the position on by `step` frames; false when the clip ended.
     bool Advance(double step, bool loop);

@@ -272,7 +272,10 @@ Bounds Collider2D::bounds() const {
 }
 
 Rigidbody2D* Collider2D::attached_rigidbody() const {
-    return rigidbody_ ? rigidbody_ : FindOwner();
+    // Attached, the collider knows its host: a body, or none for one on the static world (a
+    // body added above it later re-attaches it). Only a detached collider looks up the tree.
+    if (rigidbody_ || !fixtures_.empty()) return rigidbody_;
+    return FindOwner();
 }
 
 bool Collider2D::OverlapPoint(Vec2 point) const {

@@ -1,7 +1,6 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -53,7 +52,7 @@ void RenderSystem::UpdateScreenSize() {
     Camera::SetScreenSize(w, h);
 }
 
-void RenderSystem::CollectRenderers(std::vector<Renderer*>& out) const { out = Renderer::Enabled(); }
+void RenderSystem::CollectRenderers(std::vector<Renderer*>& out) const { Renderer::Enabled(out); }
 
 void RenderSystem::AfterLateUpdate() {
     UpdateScreenSize();
@@ -64,30 +63,34 @@ void RenderSystem::AfterLateUpdate() {
     for (Camera* c : cameras) views.push_back(c->view_rect());
     CollectRenderers(renderers_);
 
-    // An object's state is "any of its renderers seen"; objects are taken in the order their
-    // first renderer appears, so the calls below go out in a stable order.
-    struct ObjectSeen {
-        GameObject* object;
-        bool was = false;
-        bool now = false;
-    };
-    std::vector<ObjectSeen> objects;
-    std::unordered_map<GameObject*, std::size_t> index_of;
-    objects.reserve(renderers_.size());
+    // An object's state is "any of its renderers seen". Most frames no renderer changes, so
+    // only the objects of renderers that did are looked at again, in the order those renderers
+    // come in the list, so the calls below go out in a stable order.
+    changed_.clear();
     for (Renderer* r : renderers_) {
-        auto [it, added] = index_of.try_emplace(r->game_object(), objects.size());
-        if (added) objects.push_back({r->game_object()});
-        ObjectSeen& seen = objects[it->second];
-        seen.was = seen.was || r->visible_;
         const WorldRect b = r->bounds();
-        r->visible_ = std::any_of(views.begin(), views.end(),
-                                  [&b](const WorldRect& v) { return v.Overlaps(b); });
-        seen.now = seen.now || r->visible_;
+        const bool now = std::any_of(views.begin(), views.end(),
+                                     [&b](const WorldRect& v) { return v.Overlaps(b); });
+        if (now != r->visible_) changed_.push_back(r);
+        r->visible_ = now;
     }
     std::vector<Ref<GameObject>> became_visible, became_invisible;
-    for (const ObjectSeen& seen : objects) {
-        if (seen.was && !seen.now) became_invisible.emplace_back(seen.object);
-        if (!seen.was && seen.now) became_visible.emplace_back(seen.object);
+    std::vector<GameObject*> looked_at;
+    for (Renderer* r : changed_) {
+        GameObject* object = r->game_object();
+        if (std::find(looked_at.begin(), looked_at.end(), object) != looked_at.end()) continue;
+        looked_at.push_back(object);
+        bool was = false, now = false;
+        for (const auto& c : object->components()) {
+            auto* other = dynamic_cast<Renderer*>(c.get());
+            if (!other || other->enabled_slot_ < 0) continue;
+            const bool flipped =
+                std::find(changed_.begin(), changed_.end(), other) != changed_.end();
+            was = was || (flipped ? !other->visible_ : other->visible_);
+            now = now || other->visible_;
+        }
+        if (was && !now) became_invisible.emplace_back(object);
+        if (!was && now) became_visible.emplace_back(object);
     }
     // Calls go out after the pass: a handler may deactivate or destroy objects.
     auto send = [](const std::vector<Ref<GameObject>>& objects, bool visible) {

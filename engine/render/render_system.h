@@ -82,6 +82,7 @@ private:
     bool last_screenshot_ok_ = false;
     int drawn_count_ = 0;
     std::vector<Renderer*> renderers_;
+    std::vector<Renderer*> changed_;
     std::vector<DrawItem> items_;
 };
 

@@ -30,8 +30,14 @@ void Renderer::OnDisable() {
 }
 
 std::vector<Renderer*> Renderer::Enabled() {
-    auto& list = EnabledList();
     std::vector<Renderer*> out;
+    Enabled(out);
+    return out;
+}
+
+void Renderer::Enabled(std::vector<Renderer*>& out) {
+    auto& list = EnabledList();
+    out.clear();
     out.reserve(list.size());
     // Compacts as it goes: slots of disabled or dead renderers are dropped.
     std::size_t kept = 0;
@@ -44,7 +50,6 @@ std::vector<Renderer*> Renderer::Enabled() {
         out.push_back(r);
     }
     list.resize(kept);
-    return out;
 }
 
 void Renderer::RendererFields(FieldVisitor& v) {

@@ -28,6 +28,8 @@ public:
     /// Every enabled renderer of active objects, in the order they became so. Kept as
     /// renderers are enabled and disabled, so a frame never walks the whole world to find them.
     static std::vector<Renderer*> Enabled();
+    /// The same into `out`, reusing its storage.
+    static void Enabled(std::vector<Renderer*>& out);
 
     int sorting_order() const { return sorting_order_; }
     void set_sorting_order(int order) { sorting_order_ = order; }

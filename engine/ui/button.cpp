@@ -58,7 +58,11 @@ bool Button::IsInteractable() const {
 }
 
 Button::State Button::CurrentState() const {
-    if (!IsInteractable()) return State::Disabled;
+    return StateWith(CanvasGroup::GroupsAllowInteraction(game_object()));
+}
+
+Button::State Button::StateWith(bool groups_allow) const {
+    if (!interactable || !groups_allow) return State::Disabled;
     if (pointer_down_ && pointer_inside_) return State::Pressed;
     if (pointer_inside_) return State::Highlighted;
     return State::Normal;
@@ -85,7 +89,11 @@ Color Button::TintFor(State state) const {
 }
 
 void Button::RefreshVisualState(bool instant) {
-    const State state = CurrentState();
+    RefreshVisualState(instant, CanvasGroup::GroupsAllowInteraction(game_object()));
+}
+
+void Button::RefreshVisualState(bool instant, bool groups_allow) {
+    const State state = StateWith(groups_allow);
     if (has_shown_state_ && state == shown_state_) return;
     shown_state_ = state;
     const bool first = !has_shown_state_;

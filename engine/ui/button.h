@@ -60,6 +60,9 @@ public:
     /// Starts a tint change when the state differs from the one shown. Called by the pointer
     /// handlers and by the UI system each frame (so changes of `interactable` show).
     void RefreshVisualState(bool instant = false);
+    /// The same when the caller already knows whether the canvas groups above allow
+    /// interaction (the UI system's walk carries that down the tree).
+    void RefreshVisualState(bool instant, bool groups_allow);
     /// Raises `on_click` when interactable; what a click does.
     void Press();
 
@@ -72,6 +75,7 @@ public:
 
 private:
     Color TintFor(State state) const;
+    State StateWith(bool groups_allow) const;
     Graphic* TargetGraphic();
 
     bool pointer_inside_ = false;

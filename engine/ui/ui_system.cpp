@@ -107,6 +107,28 @@ void UiSystem::UpdateLayout() {
     }
 }
 
+UiSystem::Role UiSystem::RoleOf(Component* component) {
+    const std::type_info* type = &typeid(*component);
+    auto it = roles_.find(type);
+    if (it != roles_.end()) return it->second;
+    Role role = Role::None;
+    if (dynamic_cast<RectTransform*>(component)) {
+        role = Role::Rect;
+    } else if (dynamic_cast<Graphic*>(component)) {
+        role = Role::Graphic;
+    } else if (dynamic_cast<Button*>(component)) {
+        role = Role::Button;
+    } else if (dynamic_cast<LayoutGroup*>(component)) {
+        role = Role::Layout;
+    } else if (dynamic_cast<CanvasGroup*>(component)) {
+        role = Role::Group;
+    } else if (dynamic_cast<RectMask2D*>(component)) {
+        role = Role::Mask;
+    }
+    roles_.emplace(type, role);
+    return role;
+}
+
 void UiSystem::Walk(Transform* node, WalkState state) {
     GameObject* object = node->game_object();
     // Hidden screens cost nothing; RectTransform::OnEnable places them when they are shown.
@@ -116,28 +138,49 @@ void UiSystem::Walk(Transform* node, WalkState state) {
     LayoutGroup* group = nullptr;
     bool masks = false;
     const std::size_t first_item = draw_list_.size();
+    const std::size_t first_button = buttons_here_.size();
     for (const auto& c : object->components()) {
         Component* component = c.get();
         if (!component->alive()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(component)) {
-            rt = r;
-        } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
-            if (graphic->enabled()) {
-                draw_list_.push_back({graphic, -1, 1, state.scale_factor, true});
+        switch (RoleOf(component)) {
+            case Role::Rect:
+                rt = static_cast<RectTransform*>(component);
+                break;
+            case Role::Graphic: {
+                auto* graphic = static_cast<Graphic*>(component);
+                if (graphic->enabled()) {
+                    draw_list_.push_back({graphic, -1, 1, state.scale_factor, true});
+                }
+                break;
             }
-        } else if (auto* button = dynamic_cast<Button*>(component)) {
-            if (button->enabled()) button->RefreshVisualState();
-        } else if (auto* g = dynamic_cast<LayoutGroup*>(component)) {
-            if (g->enabled()) group = g;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
-            if (cg->enabled()) {
-                state.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
-                state.hittable = state.hittable && cg->blocks_raycasts;
+            case Role::Button:
+                if (component->enabled()) buttons_here_.push_back(static_cast<Button*>(component));
+                break;
+            case Role::Layout:
+                if (component->enabled()) group = static_cast<LayoutGroup*>(component);
+                break;
+            case Role::Group: {
+                auto* cg = static_cast<CanvasGroup*>(component);
+                if (cg->enabled()) {
+                    state.alpha *= std::clamp(cg->alpha, 0.0f, 1.0f);
+                    state.hittable = state.hittable && cg->blocks_raycasts;
+                    state.interactable = state.interactable && cg->interactable;
+                }
+                break;
             }
-        } else if (auto* m = dynamic_cast<RectMask2D*>(component)) {
-            masks = m->enabled();
+            case Role::Mask:
+                masks = component->enabled();
+                break;
+            case Role::None:
+                break;
         }
     }
+    // After the whole object: a canvas group on it counts for its own buttons too. A button's
+    // refresh may start a tween, never change the tree.
+    for (std::size_t i = first_button; i < buttons_here_.size(); ++i) {
+        buttons_here_[i]->RefreshVisualState(false, state.interactable);
+    }
+    buttons_here_.resize(first_button);
     // A canvas group anywhere on the object counts for all of its graphics.
     for (std::size_t i = first_item; i < draw_list_.size(); ++i) {
         draw_list_[i].clip = state.clip;

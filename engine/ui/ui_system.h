@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine_system.h"
@@ -10,7 +12,9 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
+class Component;
 class Graphic;
 class RenderSystem;
 class GameObject;
@@ -92,7 +96,11 @@ private:
         float scale_factor = 1;
         int clip = -1;
         bool hittable = true;
+        bool interactable = true;
     };
+    /// What the walk does with a component, by its dynamic type.
+    enum class Role : std::uint8_t { None, Rect, Graphic, Button, Layout, Group, Mask };
+    Role RoleOf(Component* component);
     void Walk(Transform* node, WalkState state);
     std::vector<Canvas*> SortedRootCanvases() const;
     SDL_Rect ClipToDevice(const UiRect& clip) const;
@@ -103,6 +111,10 @@ private:
     Vec2 screen_size_{1280, 720};
     std::vector<DrawItem> draw_list_;
     std::vector<UiRect> clips_;
+    // Roles by dynamic type: the walk classifies each kind of component once, not every
+    // component every frame.
+    std::unordered_map<const std::type_info*, Role> roles_;
+    std::vector<Button*> buttons_here_;
     int layout_count_ = 0;
     int drawn_frame_ = -1;
 };
