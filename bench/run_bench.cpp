@@ -6,27 +6,17 @@
 // inside Box2D's own Step. Prints the median frame cost, the median Box2D step and their ratio
 // (goal: at most 1.5).
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
-#include "engine/core/assets.h"
-#include "engine/core/core.h"
-#include "engine/core/engine.h"
+#include "bench/game_bench.h"
 #include "engine/core/scene_manager.h"
-#include "engine/core/statics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/rigidbody_2d.h"
-#include "engine/platform/fake_device.h"
-#include "engine/platform/memory_store.h"
 #include "engine/ui/image.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
-#include "game/scenes/game_engine.h"
 #include "game/screens/ui_controller.h"
 
 namespace {
@@ -35,35 +25,14 @@ constexpr float kDt = 0.02f;
 constexpr int kMaxFrames = 1500;  // 30 s: a run ends long before
 
 struct Run {
-    std::vector<double> frame_seconds;
-    std::vector<double> box2d_seconds;
+    bench::FrameTimes times;
     float score = 0;
     int bodies = 0;
 };
 
-std::unique_ptr<engine::Engine> MakeEngine() {
-    engine::ResetStatics();
-    engine::Log::SetQuiet(true);
-    engine::Assets::SetRoot("assets");
-    game::GameEngineOptions options;
-    options.headless = true;
-    options.draw = false;
-    options.store = std::make_unique<engine::MemoryStore>();
-    options.device = std::make_unique<engine::FakeDevice>();
-    engine::AssetErrors errors;
-    return game::BuildGameEngine(options, errors);
-}
-
-template <class Fn>
-double Timed(Fn&& fn) {
-    const auto start = std::chrono::steady_clock::now();
-    fn();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 Run RunOnce() {
     Run run;
-    auto e = MakeEngine();
+    auto e = bench::MakeGameEngine();
     e->scenes().LoadSceneFileNow("scenes/run_sandbox.json");
     e->RunFrames(60, kDt);  // the figure stands, the pose arrows come up
     game::Stickman* figure = game::Stickman::instance.get();
@@ -72,32 +41,25 @@ Run RunOnce() {
     hud->BtnStartUp();
     engine::PhysicsWorld* physics = engine::PhysicsWorld::current();
     for (int frame = 0; frame < kMaxFrames && !figure->endgame; ++frame) {
-        run.frame_seconds.push_back(Timed([&] { e->RunFrames(1, kDt); }));
-        run.box2d_seconds.push_back(physics->last_box2d_seconds());
+        run.times.Frame(*e, kDt);
     }
     run.score = figure->get_score;
     run.bodies = static_cast<int>(physics->body_count());
     return run;
 }
 
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_RunOnFoot(benchmark::State& state) {
-    std::vector<double> frames, box2d;
+    bench::FrameTimes all;
     Run last;
     for (auto _ : state) {
         last = RunOnce();
-        frames.insert(frames.end(), last.frame_seconds.begin(), last.frame_seconds.end());
-        box2d.insert(box2d.end(), last.box2d_seconds.begin(), last.box2d_seconds.end());
+        all.Append(last.times);
     }
-    const double frame = Median(frames);
-    const double step = Median(box2d);
+    const std::size_t frames = all.frame_seconds.size();
+    const double frame = bench::Median(all.frame_seconds);
+    const double step = bench::Median(all.box2d_seconds);
     const double ratio = step > 0 ? frame / step : 0;
-    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["bodies"] = last.bodies;
     state.counters["median_frame_us"] = frame * 1e6;
     state.counters["median_box2d_us"] = step * 1e6;
@@ -105,7 +67,7 @@ void BM_RunOnFoot(benchmark::State& state) {
     std::printf(
         "run on foot: %zu frames, %d bodies, score %.0f, median frame %.1f us, median "
         "Box2D step %.1f us, ratio frame/Box2D %.2f (goal <= 1.5)\n",
-        frames.size(), last.bodies, last.score, frame * 1e6, step * 1e6, ratio);
+        frames, last.bodies, last.score, frame * 1e6, step * 1e6, ratio);
 }
 
 BENCHMARK(BM_RunOnFoot)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -16,24 +16,24 @@ std::optional<PcmBuffer> WavFile::Load(const std::filesystem::path& file, int sa
         errors.Add(std::string("cannot open the WAV file: ") + SDL_GetError());
         return std::nullopt;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* raw = nullptr;
     Uint32 raw_length = 0;
-    if (!SDL_LoadWAV_RW(stream, /*freesrc=*/1, &spec, &raw, &raw_length)) {
+    if (!SDL_LoadWAV_RW(stream, /*freesrc=*/1, &format, &raw, &raw_length)) {
         errors.Add(std::string("not a readable WAV file: ") + SDL_GetError());
         return std::nullopt;
     }
     const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> wav(raw, &SDL_FreeWAV);
 
-    const int channels = spec.channels >= 2 ? 2 : 1;
+    const int channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, channels,
+    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_F32SYS, channels,
                           sample_rate) < 0) {
         errors.Add(std::string("cannot convert the WAV file: ") + SDL_GetError());
         return std::nullopt;
     }
     // SDL converts in place and wants whole frames; a truncated last frame is dropped.
-    const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const Uint32 frame_bytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
     const Uint32 length = frame_bytes > 0 ? raw_length - raw_length % frame_bytes : 0;
     std::vector<Uint8> work(static_cast<std::size_t>(length) * std::max(convert.len_mult, 1));
     std::memcpy(work.data(), wav.get(), length);
