@@ -202,8 +202,12 @@ void Transform::MarkWorldDirty() {
 void Transform::UpdateWorld() const {
     if (!world_dirty_) return;
     const Quat local_q = QuatFromEuler(local_euler_);
-    Mat4 local = glm::translate(Mat4(1), local_position_) * glm::mat4_cast(local_q) *
-                 glm::scale(Mat4(1), local_scale_);
+    // Translation × rotation × scale, written out: the rotation's columns scaled, then the
+    // position as the last column.
+    const glm::mat3 r = glm::mat3_cast(local_q);
+    Mat4 local(1);
+    for (int c = 0; c < 3; ++c) local[c] = Vec4(r[c] * local_scale_[c], 0);
+    local[3] = Vec4(local_position_, 1);
     if (parent_) {
         world_ = parent_->local_to_world() * local;
         world_rotation_ = parent_->rotation() * local_q;
