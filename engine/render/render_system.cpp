@@ -66,27 +66,25 @@ void RenderSystem::AfterLateUpdate() {
     // An object's state is "any of its renderers seen". Most frames no renderer changes, so
     // only the objects of renderers that did are looked at again, in the order those renderers
     // come in the list, so the calls below go out in a stable order.
+    ++visibility_pass_;
     changed_.clear();
     for (Renderer* r : renderers_) {
         const WorldRect b = r->bounds();
-        const bool now = std::any_of(views.begin(), views.end(),
-                                     [&b](const WorldRect& v) { return v.Overlaps(b); });
-        if (now != r->visible_) changed_.push_back(r);
-        r->visible_ = now;
+        r->was_visible_ = r->visible_;
+        r->visible_ = std::any_of(views.begin(), views.end(),
+                                  [&b](const WorldRect& v) { return v.Overlaps(b); });
+        if (r->visible_ != r->was_visible_) changed_.push_back(r);
     }
     std::vector<Ref<GameObject>> became_visible, became_invisible;
-    std::vector<GameObject*> looked_at;
     for (Renderer* r : changed_) {
+        if (r->looked_at_pass_ == visibility_pass_) continue;  // its object is done
         GameObject* object = r->game_object();
-        if (std::find(looked_at.begin(), looked_at.end(), object) != looked_at.end()) continue;
-        looked_at.push_back(object);
         bool was = false, now = false;
         for (const auto& c : object->components()) {
             auto* other = dynamic_cast<Renderer*>(c.get());
             if (!other || other->enabled_slot_ < 0) continue;
-            const bool flipped =
-                std::find(changed_.begin(), changed_.end(), other) != changed_.end();
-            was = was || (flipped ? !other->visible_ : other->visible_);
+            other->looked_at_pass_ = visibility_pass_;
+            was = was || other->was_visible_;
             now = now || other->visible_;
         }
         if (was && !now) became_invisible.emplace_back(object);

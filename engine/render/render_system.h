@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -83,6 +84,7 @@ private:
     int drawn_count_ = 0;
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> changed_;
+    std::uint32_t visibility_pass_ = 0;
     std::vector<DrawItem> items_;
 };
 

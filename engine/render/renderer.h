@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -50,6 +51,10 @@ private:
     friend class RenderSystem;
     int sorting_order_ = 0;
     bool visible_ = false;
+    // The visibility pass's own bookkeeping: seen before this pass, and the last pass that
+    // looked at this renderer's object.
+    bool was_visible_ = false;
+    std::uint32_t looked_at_pass_ = 0;
     int enabled_slot_ = -1;
 };
 

@@ -138,7 +138,6 @@ void UiSystem::Walk(Transform* node, WalkState state) {
     LayoutGroup* group = nullptr;
     bool masks = false;
     const std::size_t first_item = draw_list_.size();
-    const std::size_t first_button = buttons_here_.size();
     for (const auto& c : object->components()) {
         Component* component = c.get();
         if (!component->alive()) continue;
@@ -177,10 +176,8 @@ void UiSystem::Walk(Transform* node, WalkState state) {
     }
     // After the whole object: a canvas group on it counts for its own buttons too. A button's
     // refresh may start a tween, never change the tree.
-    for (std::size_t i = first_button; i < buttons_here_.size(); ++i) {
-        buttons_here_[i]->RefreshVisualState(false, state.interactable);
-    }
-    buttons_here_.resize(first_button);
+    for (Button* button : buttons_here_) button->RefreshVisualState(false, state.interactable);
+    buttons_here_.clear();
     // A canvas group anywhere on the object counts for all of its graphics.
     for (std::size_t i = first_item; i < draw_list_.size(); ++i) {
         draw_list_[i].clip = state.clip;

@@ -114,6 +114,7 @@ private:
     // Roles by dynamic type: the walk classifies each kind of component once, not every
     // component every frame.
     std::unordered_map<const std::type_info*, Role> roles_;
+    // The buttons of the object being walked, refreshed once its canvas groups are known.
     std::vector<Button*> buttons_here_;
     int layout_count_ = 0;
     int drawn_frame_ = -1;
