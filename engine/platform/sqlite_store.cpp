@@ -358,7 +358,8 @@ void SqliteStore::RunWrite(sqlite3_stmt* statement, const std::string& key) cons
     if (sqlite3_step(statement) != SQLITE_DONE) LogFailure("write", key);
 }
 
-int SqliteStore::GetInt(const std::string& key, int default_value) const {
+template <class T, class Extract>
+T SqliteStore::Read(const std::string& key, const T& default_value, Extract extract) const {
     if (!get_) return default_value;
     sqlite3_stmt* statement = get_.get();
     StatementUse use(statement);
@@ -368,7 +369,11 @@ int SqliteStore::GetInt(const std::string& key, int default_value) const {
         if (rc != SQLITE_DONE) LogFailure("read", key);
         return default_value;
     }
-    return IntValue(statement, 0, 1).value_or(default_value);
+    return extract(statement, 0, 1).value_or(default_value);
+}
+
+int SqliteStore::GetInt(const std::string& key, int default_value) const {
+    return Read(key, default_value, IntValue);
 }
 
 void SqliteStore::SetInt(const std::string& key, int value) {
@@ -382,16 +387,7 @@ void SqliteStore::SetInt(const std::string& key, int value) {
 }
 
 std::string SqliteStore::GetString(const std::string& key, const std::string& default_value) const {
-    if (!get_) return default_value;
-    sqlite3_stmt* statement = get_.get();
-    StatementUse use(statement);
-    BindKey(statement, key);
-    const int rc = sqlite3_step(statement);
-    if (rc != SQLITE_ROW) {
-        if (rc != SQLITE_DONE) LogFailure("read", key);
-        return default_value;
-    }
-    return StringValue(statement, 0, 1).value_or(default_value);
+    return Read(key, default_value, StringValue);
 }
 
 void SqliteStore::SetString(const std::string& key, const std::string& value) {

@@ -66,6 +66,9 @@ private:
     void OpenInMemory();
     bool Prepare();
     Statement PrepareOne(const char* sql);
+    /// Looks `key` up and reads its value with `extract`; the default when absent or unreadable.
+    template <class T, class Extract>
+    T Read(const std::string& key, const T& default_value, Extract extract) const;
     /// Runs a bound write statement and resets it; logs a failure.
     void RunWrite(sqlite3_stmt* statement, const std::string& key) const;
     void LogFailure(const char* what, const std::string& key) const;
