@@ -5,6 +5,7 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/hazards/vehicle_part.h"
+#include "game/hazards/prop_components.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void RegisterHazardComponents() {
     ComponentRegistry::Register<Vehicle>();
     ComponentRegistry::Register<VehiclePart>();
     ComponentRegistry::Register<StickVehicle>();
+    RegisterPropComponents();
     engine::RegisterStaticReset("game.hazards", [] { StickVehicle::instance.reset(); });
 }
 

@@ -17,7 +17,8 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     std::string scene;
-    std::optional<int> level;
+    /// A level number of the list, or the name of an off-list level file (levels/NAME.json).
+    std::optional<std::string> level;
     std::string assets;
 };
 

@@ -7,6 +7,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/hazards/ironman.h"
+#include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
@@ -241,18 +243,28 @@ void LevelPopup::SpawnLevel() {
     for (engine::GameObject* hazard : engine::GameObject::FindGameObjectsWithTag("damage")) {
         engine::Destroy(hazard);
     }
+    // Attackers leave the level for the camera and the run container, so the level's own
+    // clearing never reaches them.
+    for (Ironman* attacker : engine::FindObjectsOfType<Ironman>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
+    for (VenomSpaceship* attacker : engine::FindObjectsOfType<VenomSpaceship>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
 
     spawn_setup_ = engine::DelayedCall(
         0.2f,
         [this, level] {
             UIController* ui = Controller();
             if (!ui) return;
-            if (level < 0 || level >= static_cast<int>(level_templates.size()) ||
-                !level_templates[level]) {
+            const bool listed = level >= 0 && level < static_cast<int>(level_templates.size()) &&
+                                level_templates[level];
+            if (!forced_template_ && !listed) {
                 engine::Log::Error("LevelPopup: no template for level {}", level);
                 return;
             }
-            engine::GameObject* instance = level_templates[level]->Instantiate(ui->pool.get());
+            const engine::Prefab& chosen = forced_template_ ? *forced_template_ : *level_templates[level];
+            engine::GameObject* instance = chosen.Instantiate(ui->pool.get());
             engine::Transform* t = instance->transform();
             t->set_position(engine::Vec3(0));
             t->set_local_scale(engine::Vec3(1));
@@ -277,6 +289,16 @@ bool LevelPopup::PlayLevel(int index) {
     UIController* ui = Controller();
     if (!ui || index < 0 || index >= static_cast<int>(level_templates.size())) return false;
     forced_level_ = index;
+    if (ui->HomePopup) ui->HomePopup->game_object()->SetActive(false);
+    SpawnLevel();
+    if (ui->IngamePopup) ui->IngamePopup->Show();
+    return true;
+}
+
+bool LevelPopup::PlayLevelTemplate(engine::AssetRef<engine::Prefab> level) {
+    UIController* ui = Controller();
+    if (!ui || !level) return false;
+    forced_template_ = std::move(level);
     if (ui->HomePopup) ui->HomePopup->game_object()->SetActive(false);
     SpawnLevel();
     if (ui->IngamePopup) ui->IngamePopup->Show();
