@@ -15,7 +15,7 @@ void ButtonCollider::Actions(engine::ActionVisitor& a) {
 
 void ButtonCollider::Validate(engine::AssetErrors& errors) const {
     if (!GetComponent<engine::Collider2D>()) {
-        errors.Add("ButtonCollider: needs a collider on its object to be pressed");
+        errors.Add("needs a collider on its object to be pressed");
     }
 }
 

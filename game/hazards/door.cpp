@@ -1,8 +1,17 @@
 #include "game/hazards/door.h"
 
 #include "engine/core/asset_errors.h"
+#include <fmt/format.h>
 
 namespace game {
+
+namespace {
+
+std::string Number(float value) {
+    return fmt::format("{:g}", value);
+}
+
+}  // namespace
 
 void Door::Fields(engine::FieldVisitor& v) {
     v("open_offset", open_offset);
@@ -21,7 +30,7 @@ void Door::Actions(engine::ActionVisitor& a) {
 }
 
 void Door::Validate(engine::AssetErrors& errors) const {
-    if (duration <= 0) errors.AddField("duration", "must be above 0, found " + std::to_string(duration));
+    if (duration <= 0) errors.AddField("duration", "must be above 0, found " + Number(duration));
 }
 
 void Door::Awake() {

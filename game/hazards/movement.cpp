@@ -1,8 +1,17 @@
 #include "game/hazards/movement.h"
 
 #include "engine/core/asset_errors.h"
+#include <fmt/format.h>
 
 namespace game {
+
+namespace {
+
+std::string Number(float value) {
+    return fmt::format("{:g}", value);
+}
+
+}  // namespace
 
 void Movement::Fields(engine::FieldVisitor& v) {
     v("distance", distance);
@@ -17,9 +26,9 @@ void Movement::Inspect(engine::FieldVisitor& v) {
 }
 
 void Movement::Validate(engine::AssetErrors& errors) const {
-    if (distance < 0) errors.AddField("distance", "must be 0 or more, found " + std::to_string(distance));
-    if (speed <= 0) errors.AddField("speed", "must be above 0, found " + std::to_string(speed));
-    if (delay < 0) errors.AddField("delay", "must be 0 or more, found " + std::to_string(delay));
+    if (distance < 0) errors.AddField("distance", "must be 0 or more, found " + Number(distance));
+    if (speed <= 0) errors.AddField("speed", "must be above 0, found " + Number(speed));
+    if (delay < 0) errors.AddField("delay", "must be 0 or more, found " + Number(delay));
 }
 
 // The start point is taken at the first frame, after the level spawner has placed the level.

@@ -18,8 +18,8 @@ void Saw::Fields(engine::FieldVisitor& v) {
 void Saw::Validate(engine::AssetErrors& errors) const {
     if (!idle) errors.AddField("idle", "no clip set");
     if (!active) errors.AddField("active", "no clip set");
-    if (!GetComponent<engine::AudioSource>()) errors.Add("Saw: needs an AudioSource on its object");
-    if (!GetComponent<ASound>()) errors.Add("Saw: needs an ASound on its object");
+    if (!GetComponent<engine::AudioSource>()) errors.Add("needs an AudioSource on its object");
+    if (!GetComponent<ASound>()) errors.Add("needs an ASound on its object");
 }
 
 void Saw::Awake() {

@@ -3,12 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/asset_errors.h"
+#include <fmt/format.h>
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/tag_define.h"
 #include "game/run/stickman.h"
 
 namespace game {
+
+namespace {
+
+std::string Number(float value) {
+    return fmt::format("{:g}", value);
+}
+
+}  // namespace
 
 void Speedup::Fields(engine::FieldVisitor& v) {
     v("is_smoke", is_smoke);
@@ -18,10 +27,10 @@ void Speedup::Fields(engine::FieldVisitor& v) {
 void Speedup::Validate(engine::AssetErrors& errors) const {
     if (speed < 0) {
         errors.AddField("speed", "must be 0 or more (turn the zone to push the other way), found " +
-                                     std::to_string(speed));
+                                     Number(speed));
     }
     const auto* col = GetComponent<engine::Collider2D>();
-    if (!col || !col->is_trigger()) errors.Add("Speedup: the zone needs a trigger collider on its object");
+    if (!col || !col->is_trigger()) errors.Add("the zone needs a trigger collider on its object");
 }
 
 void Speedup::Awake() {
