@@ -15,6 +15,12 @@ void Saw::Fields(engine::FieldVisitor& v) {
     v("active", active);
 }
 
+void Saw::Inspect(engine::FieldVisitor& v) {
+    Fields(v);
+    bool cutting = source_ && active && source_->clip() == active;
+    v("cutting", cutting);
+}
+
 void Saw::Validate(engine::AssetErrors& errors) const {
     if (!idle) errors.AddField("idle", "no clip set");
     if (!active) errors.AddField("active", "no clip set");

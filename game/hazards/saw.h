@@ -28,6 +28,8 @@ public:
     engine::AssetRef<engine::AudioClip> active;
 
     void Fields(engine::FieldVisitor& v) override;
+    /// Fields plus "cutting": the source holds the cutting clip.
+    void Inspect(engine::FieldVisitor& v) override;
     void Validate(engine::AssetErrors& errors) const override;
     void Awake() override;
     void Update() override;

@@ -80,7 +80,7 @@ TEST_F(PropTemplatesTest, EveryPropTemplateAndTheSandboxLevelLoadCleanly) {
 }
 
 // A press on the button's cap goes through the input layer (UI first, then the collider under
-// the pointer) and runs the wired calls: the door slides open, a second press closes it.
+// the pointer) and runs the wired calls: the door sinks open, a second press closes it.
 TEST_F(PropTemplatesTest, PressingTheButtonOpensAndClosesItsDoor) {
     engine::GameObject* camera = world().CreateGameObject("Main Camera");
     camera->set_tag("MainCamera");
@@ -94,7 +94,7 @@ TEST_F(PropTemplatesTest, PressingTheButtonOpensAndClosesItsDoor) {
     Tap("cap");
     EXPECT_TRUE(door->is_open());
     RealSeconds(1);
-    EXPECT_NEAR(door->transform()->position().y, closed_y + 7.5f, 1e-3);
+    EXPECT_NEAR(door->transform()->position().y, closed_y - 7.8f, 1e-3);
 
     Tap("cap");
     EXPECT_FALSE(door->is_open());
