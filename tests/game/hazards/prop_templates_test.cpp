@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/assets.h"
+#include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
 #include "game/hazards/door.h"
@@ -76,6 +77,20 @@ TEST_F(PropTemplatesTest, EveryPropTemplateAndTheSandboxLevelLoadCleanly) {
         ASSERT_TRUE(prefab);
         prefab->BuildDetached(load_errors);
         EXPECT_TRUE(load_errors.empty()) << load_errors.messages().front();
+    }
+}
+
+// The attackers wake for the figure's segments only: a vehicle passing through a zone must
+// neither wake them nor take the zone for an obstacle and break up.
+TEST_F(PropTemplatesTest, OnlyTheFiguresSegmentsMeetTheAttackersZones) {
+    for (const char* file : {"templates/hazards/ironman.json", "templates/hazards/venom_spaceship.json"}) {
+        SCOPED_TRACE(file);
+        const int zone = Spawn(file)->layer();
+        EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(zone, engine::LayerMask::NameToLayer("stickman")));
+        for (const char* other : {"vehicle", "debris", "ground", "MapObject"}) {
+            EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(zone, engine::LayerMask::NameToLayer(other)))
+                << other;
+        }
     }
 }
 
