@@ -1,7 +1,7 @@
 #include "game/hazards/door.h"
 
-#include "engine/core/asset_errors.h"
 #include <fmt/format.h>
+#include "engine/core/asset_errors.h"
 
 namespace game {
 
@@ -41,9 +41,15 @@ void Door::OnDisable() {
     move_.Kill();
 }
 
-void Door::Open() { MoveTo(true); }
-void Door::Close() { MoveTo(false); }
-void Door::Toggle() { MoveTo(!open_); }
+void Door::Open() {
+    MoveTo(true);
+}
+void Door::Close() {
+    MoveTo(false);
+}
+void Door::Toggle() {
+    MoveTo(!open_);
+}
 
 void Door::MoveTo(bool open) {
     if (open == open_) return;

@@ -1,7 +1,7 @@
 #include "game/hazards/movement.h"
 
-#include "engine/core/asset_errors.h"
 #include <fmt/format.h>
+#include "engine/core/asset_errors.h"
 
 namespace game {
 

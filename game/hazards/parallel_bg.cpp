@@ -18,8 +18,9 @@ void ParallelBG::Inspect(engine::FieldVisitor& v) {
 void ParallelBG::Validate(engine::AssetErrors& errors) const {
     if (GetComponentInParent<engine::ParallaxLayer>() ||
         GetComponentInChildren<engine::ParallaxLayer>(true)) {
-        errors.AddField("speed", "this layer is already moved by a ParallaxLayer (on it, above or "
-                                 "below it); one layer takes one of the two");
+        errors.AddField("speed",
+                        "this layer is already moved by a ParallaxLayer (on it, above or "
+                        "below it); one layer takes one of the two");
     }
 }
 

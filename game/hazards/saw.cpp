@@ -40,7 +40,8 @@ void Saw::Update() {
     if (!figure || !source || !_aSound) return;
     const engine::Vec3 a = figure->transform()->position();
     const engine::Vec3 b = transform()->position();
-    if (glm::length(engine::Vec2(a.x - b.x, a.y - b.y)) < kHearingDistance && !source->is_playing()) {
+    if (glm::length(engine::Vec2(a.x - b.x, a.y - b.y)) < kHearingDistance &&
+        !source->is_playing()) {
         _aSound->Play();
     }
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/asset_errors.h"
 #include <fmt/format.h>
+#include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/tag_define.h"

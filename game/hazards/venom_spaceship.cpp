@@ -70,8 +70,8 @@ void VenomSpaceship::Update() {
     follow_cam_duration_ -= dt;
 
     const engine::Vec3 down = -own->up();
-    if (BeamStrike::Fire(own, engine::Vec2(down.x, down.y), kPullSpeed, {line.get()},
-                         hit_par.get(), last_bone_)) {
+    if (BeamStrike::Fire(own, engine::Vec2(down.x, down.y), kPullSpeed, {line.get()}, hit_par.get(),
+                         last_bone_)) {
         ++hits_;
     }
 }

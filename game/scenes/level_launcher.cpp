@@ -6,8 +6,8 @@
 #include "engine/core/asset_errors.h"
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
-#include "engine/core/prefab.h"
 #include "engine/core/log.h"
+#include "engine/core/prefab.h"
 #include "engine/core/scene_manager.h"
 #include "game/data/scene_enum.h"
 #include "game/screens/level_popup.h"
@@ -45,8 +45,10 @@ bool LaunchLevel(engine::Engine& engine, const std::string& what) {
         return std::islower(c) || std::isdigit(c) || c == '_';
     });
     if (!plain) {
-        engine::Log::Error("--level: '{}' is neither a level number nor a level name "
-                           "(lower-case letters, digits, '_')", what);
+        engine::Log::Error(
+            "--level: '{}' is neither a level number nor a level name "
+            "(lower-case letters, digits, '_')",
+            what);
         return false;
     }
     const std::string path = "levels/" + what + ".json";

@@ -80,20 +80,26 @@ TEST_F(FlyingAttackerTest, ABeamCountsASegmentOnlyWhenItDiffersFromTheLastOneStr
     engine::GameObject* hit_par = world().CreateGameObject("hit_par");
     hit_par->SetActive(false);
 
-    struct Cast { Vec2 aim; bool counts; const char* struck; Vec2 end; };
+    struct Cast {
+        Vec2 aim;
+        bool counts;
+        const char* struck;
+        Vec2 end;
+    };
     const Cast kCasts[] = {
         {.aim = {0, -1}, .counts = true, .struck = "a", .end = {0, 0.5f}},
-        {.aim = {0, -1}, .counts = false, .struck = "a", .end = {0, 0.5f}},   // the same again
+        {.aim = {0, -1}, .counts = false, .struck = "a", .end = {0, 0.5f}},  // the same again
         {.aim = {3, -10}, .counts = true, .struck = "b", .end = {2.85f, 0.5f}},
-        {.aim = {0, -1}, .counts = true, .struck = "a", .end = {0, 0.5f}},    // back to a
+        {.aim = {0, -1}, .counts = true, .struck = "a", .end = {0, 0.5f}},           // back to a
         {.aim = {-3, -4}, .counts = false, .struck = "a", .end = {-8.625f, -1.5f}},  // the floor
-        {.aim = {0, -1}, .counts = false, .struck = "a", .end = {0, 0.5f}},   // still a
-        {.aim = {0, 1}, .counts = false, .struck = "a", .end = {0, 0.5f}},    // nothing up there
+        {.aim = {0, -1}, .counts = false, .struck = "a", .end = {0, 0.5f}},          // still a
+        {.aim = {0, 1}, .counts = false, .struck = "a", .end = {0, 0.5f}},  // nothing up there
     };
     engine::Ref<engine::Transform> last;
     for (const Cast& c : kCasts) {
         SCOPED_TRACE(testing::Message() << "aim " << c.aim.x << "," << c.aim.y);
-        EXPECT_EQ(BeamStrike::Fire(shooter->transform(), c.aim, 30, {beam}, hit_par, last), c.counts);
+        EXPECT_EQ(BeamStrike::Fire(shooter->transform(), c.aim, 30, {beam}, hit_par, last),
+                  c.counts);
         ASSERT_TRUE(last);
         EXPECT_EQ(last->game_object()->name(), c.struck);
         // The beam runs from its own emitter to the hit; an empty sky leaves the last one drawn.
@@ -175,11 +181,16 @@ TEST_F(FlyingAttackerTest, NoBurstsLeftTheAttackersTriggerButNeverFire) {
 // The saucer beams along its own down axis only: turned away from the figure it finds the
 // ground (a wall) or nothing, never a segment.
 TEST_F(FlyingAttackerTest, ASaucerTurnedAwayHitsOnlyTheGroundOrNothing) {
-    struct Turn { float rotation; int hits; bool beam; float beam_end_x; };
+    struct Turn {
+        float rotation;
+        int hits;
+        bool beam;
+        float beam_end_x;
+    };
     const Turn kTurns[] = {
         {.rotation = 0, .hits = 1, .beam = true, .beam_end_x = 0},      // down onto a
         {.rotation = 90, .hits = 0, .beam = true, .beam_end_x = 7.5f},  // sideways into the wall
-        {.rotation = 180, .hits = 0, .beam = false, .beam_end_x = 0},                    // up: nothing at all
+        {.rotation = 180, .hits = 0, .beam = false, .beam_end_x = 0},   // up: nothing at all
     };
     for (const Turn& t : kTurns) {
         SCOPED_TRACE(testing::Message() << "rotation " << t.rotation);
@@ -228,7 +239,8 @@ TEST_F(FlyingAttackerTest, ADroneFacesTheFigureStrikesItsHeadOnceAndPullsItUp) {
     // The drone's art faces down: its down axis points at the figure.
     const Vec3 aim3 = figure->transform()->position() - drone->transform()->position();
     const Vec3 down = -drone->transform()->up();
-    EXPECT_GT(glm::dot(glm::normalize(Vec2(down.x, down.y)), glm::normalize(Vec2(aim3.x, aim3.y))), 0.999f);
+    EXPECT_GT(glm::dot(glm::normalize(Vec2(down.x, down.y)), glm::normalize(Vec2(aim3.x, aim3.y))),
+              0.999f);
     EXPECT_LE(glm::length(ironman->offset()), 0.5f + 1e-5f);
     EXPECT_EQ(ironman->line1->position_count(), 2);
     EXPECT_EQ(ironman->line2->position_count(), 2);

@@ -37,26 +37,31 @@ public:
 // 4 units out at 2 units/s after a 1 s delay: out from 1 s to 3 s, straight back until 5 s,
 // resting at the start until 5.5 s, out again.
 TEST_F(MovingPropsTest, APlatformSlidesOutAndBackAndRestsOnlyAtItsStartPoint) {
-    engine::GameObject* platform = Build(R"({"name": "platform", "transform": {"position": [10, 2, 0]},
+    engine::GameObject* platform =
+        Build(R"({"name": "platform", "transform": {"position": [10, 2, 0]},
       "components": [{"type": "Movement", "distance": 4, "speed": 2, "delay": 1}]})");
-    engine::GameObject* lift = Build(R"({"name": "lift", "transform": {"position": [0, 0, 0], "rotation": 90},
+    engine::GameObject* lift =
+        Build(R"({"name": "lift", "transform": {"position": [0, 0, 0], "rotation": 90},
       "components": [{"type": "Movement", "distance": 4, "speed": 2, "delay": 1}]})");
 
-    struct Sample { double at; float offset; };
+    struct Sample {
+        double at;
+        float offset;
+    };
     const Sample kSamples[] = {
-        {0.5, 0},    // waiting out the delay
-        {2.0, 2},    // half way out
-        {3.25, 3.5}, // no rest at the far end: already coming back
-        {4.5, 1},
-        {5.25, 0},   // resting at the start
-        {6.0, 1},    // out again
+        {0.5, 0},                // waiting out the delay
+        {2.0, 2},                // half way out
+        {3.25, 3.5},             // no rest at the far end: already coming back
+        {4.5, 1},    {5.25, 0},  // resting at the start
+        {6.0, 1},                // out again
     };
     double now = 0;
     for (const Sample& s : kSamples) {
         RealSeconds(s.at - now);
         now = s.at;
         // (Each leg's tween starts at the end of the frame it is made in: a frame late.)
-        EXPECT_NEAR(platform->transform()->position().x, 10 + s.offset, 0.15) << "at " << s.at << " s";
+        EXPECT_NEAR(platform->transform()->position().x, 10 + s.offset, 0.15)
+            << "at " << s.at << " s";
         EXPECT_NEAR(platform->transform()->position().y, 2, 1e-4);
         // Along its own right axis: turned a quarter, it travels up.
         EXPECT_NEAR(lift->transform()->position().y, s.offset, 0.15) << "at " << s.at << " s";
@@ -73,7 +78,8 @@ TEST_F(MovingPropsTest, AFigureInABoostZoneIsPushedOncePerPhysicsStep) {
     game::Stickman* figure = object->GetComponent<game::Stickman>();
     figure->UpdatePosition(Vec2(0, 0));
     figure->UnKinematic();
-    std::vector<engine::Rigidbody2D*> bodies = object->GetComponentsInChildren<engine::Rigidbody2D>();
+    std::vector<engine::Rigidbody2D*> bodies =
+        object->GetComponentsInChildren<engine::Rigidbody2D>();
     for (auto* body : bodies) body->set_linear_drag(0);
     Frames(2);
     auto momentum = [&] {
@@ -107,10 +113,12 @@ TEST_F(MovingPropsTest, ASmokeZoneHidesItsOwnSpriteOnly) {
         engine::GameObject* zone = Build(std::string(R"({"name": "zone", "layer": "Triggers",
           "components": [{"type": "BoxCollider2D", "size": [4, 4], "is_trigger": true},
                          {"type": "SpriteRenderer", "shape": "box"},
-                         {"type": "Speedup", "speed": 10, "is_smoke": )") + (smoke ? "true" : "false") + R"(}],
+                         {"type": "Speedup", "speed": 10, "is_smoke": )") +
+                                         (smoke ? "true" : "false") + R"(}],
           "children": [{"name": "streaks", "components": [{"type": "SpriteRenderer", "shape": "box"}]}]})");
         EXPECT_EQ(zone->GetComponent<engine::SpriteRenderer>()->enabled(), !smoke);
-        EXPECT_TRUE(zone->transform()->Find("streaks")->GetComponent<engine::SpriteRenderer>()->enabled());
+        EXPECT_TRUE(
+            zone->transform()->Find("streaks")->GetComponent<engine::SpriteRenderer>()->enabled());
     }
 }
 
@@ -118,7 +126,8 @@ class SawTest : public MovingPropsTest {
 public:
     void SetUp() override {
         MovingPropsTest::SetUp();
-        saw_object = Build(R"({"name": "saw", "tag": "damage", "transform": {"position": [20, 0, 0]},
+        saw_object =
+            Build(R"({"name": "saw", "tag": "damage", "transform": {"position": [20, 0, 0]},
           "components": [{"type": "CircleCollider2D", "radius": 2},
                          {"type": "AudioSource", "clip": "audio/saw_idle.json", "play_on_awake": false},
                          {"type": "ASound", "play_on_awake": false},
@@ -213,13 +222,16 @@ TEST_F(MovingPropsTest, ADriftingLayerMovesAgainstTheFigureAfterTheFirstFrame) {
     game::Stickman* figure = object->GetComponent<game::Stickman>();
     const float dt = 1.0f / 60;
 
-    struct Step { Vec2 figure; Vec2 moved; };
+    struct Step {
+        Vec2 figure;
+        Vec2 moved;
+    };
     const Step kSteps[] = {
-        {.figure = {4, 1}, .moved = {0, 0}},                      // first frame: only recorded
-        {.figure = {6, 1}, .moved = {-2 * 3 * dt, 0}},            // moved 2 right: layer left
+        {.figure = {4, 1}, .moved = {0, 0}},            // first frame: only recorded
+        {.figure = {6, 1}, .moved = {-2 * 3 * dt, 0}},  // moved 2 right: layer left
         {.figure = {6, 4}, .moved = {0, -3 * 3 * dt}},
-        {.figure = {0, 0}, .moved = {6 * 3 * dt, 4 * 3 * dt}},    // reaches the origin
-        {.figure = {5, 5}, .moved = {0, 0}},                      // last frame at the origin
+        {.figure = {0, 0}, .moved = {6 * 3 * dt, 4 * 3 * dt}},  // reaches the origin
+        {.figure = {5, 5}, .moved = {0, 0}},                    // last frame at the origin
         {.figure = {4, 5}, .moved = {1 * 3 * dt, 0}},
     };
     for (const Step& s : kSteps) {

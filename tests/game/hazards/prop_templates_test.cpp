@@ -31,28 +31,38 @@ bool AnyContains(const std::vector<std::string>& messages, const std::string& pa
 
 // Each row: one prop with one bad value, and the start of what the designer is told.
 TEST_F(PropTemplatesTest, BadPropValuesAreRejectedNamingFileObjectAndField) {
-    struct Bad { const char* components; const char* where; };
+    struct Bad {
+        const char* components;
+        const char* where;
+    };
     const Bad kBad[] = {
-        {R"([{"type": "Movement", "distance": -2, "speed": 1}])", "Movement.distance: must be 0 or more"},
-        {R"([{"type": "Movement", "distance": 2, "speed": -1}])", "Movement.speed: must be above 0"},
+        {R"([{"type": "Movement", "distance": -2, "speed": 1}])",
+         "Movement.distance: must be 0 or more"},
+        {R"([{"type": "Movement", "distance": 2, "speed": -1}])",
+         "Movement.speed: must be above 0"},
         {R"([{"type": "Movement", "distance": 2, "speed": 0}])", "Movement.speed: must be above 0"},
-        {R"([{"type": "Movement", "distance": 2, "speed": 1, "delay": -1}])", "Movement.delay: must be 0 or more"},
+        {R"([{"type": "Movement", "distance": 2, "speed": 1, "delay": -1}])",
+         "Movement.delay: must be 0 or more"},
         {R"([{"type": "BoxCollider2D", "is_trigger": true}, {"type": "Speedup", "speed": -5}])",
          "Speedup.speed: must be 0 or more"},
-        {R"([{"type": "BoxCollider2D"}, {"type": "Speedup", "speed": 5}])", "needs a trigger collider"},
-        {R"([{"type": "LineRenderer"}, {"type": "Hammer", "line": "prop_7"}])", "Hammer.hammer: no chain end"},
+        {R"([{"type": "BoxCollider2D"}, {"type": "Speedup", "speed": 5}])",
+         "needs a trigger collider"},
+        {R"([{"type": "LineRenderer"}, {"type": "Hammer", "line": "prop_7"}])",
+         "Hammer.hammer: no chain end"},
         {R"([{"type": "Hammer", "hammer": "prop_7"}])", "Hammer.line: no chain line"},
         {R"([{"type": "Saw", "idle": "audio/saw_idle.json"}])", "Saw.active: no clip set"},
         {R"([{"type": "Door", "duration": 0}])", "Door.duration: must be above 0"},
         {R"([{"type": "Ironman", "fire_count": -1}])", "Ironman.fire_count: must be 0 or more"},
         {R"([{"type": "VenomSpaceship"}])", "VenomSpaceship.line: no beam set"},
         {R"([{"type": "ButtonCollider"}])", "needs a collider"},
-        {R"([{"type": "ParallaxLayer"}, {"type": "ParallelBG", "speed": 2}])", "ParallelBG.speed: this layer is already moved"},
+        {R"([{"type": "ParallaxLayer"}, {"type": "ParallelBG", "speed": 2}])",
+         "ParallelBG.speed: this layer is already moved"},
     };
     for (const Bad& b : kBad) {
         SCOPED_TRACE(b.components);
-        const std::string text = std::string(R"({"name": "level", "children": [{"name": "prop_7", "components": )") +
-                                 b.components + "}]}";
+        const std::string text =
+            std::string(R"({"name": "level", "children": [{"name": "prop_7", "components": )") +
+            b.components + "}]}";
         const std::vector<std::string> errors = Errors(text, "levels/broken.json");
         ASSERT_FALSE(errors.empty());
         EXPECT_TRUE(AnyContains(errors, "levels/broken.json: /level/prop_7: ")) << errors.front();
@@ -65,11 +75,12 @@ TEST_F(PropTemplatesTest, BadPropValuesAreRejectedNamingFileObjectAndField) {
 }
 
 TEST_F(PropTemplatesTest, EveryPropTemplateAndTheSandboxLevelLoadCleanly) {
-    const char* kFiles[] = {"templates/hazards/ironman.json", "templates/hazards/venom_spaceship.json",
-                            "templates/props/sliding_platform.json", "templates/props/boost_pad.json",
-                            "templates/props/wind_zone.json", "templates/props/saw.json",
-                            "templates/props/hammer.json", "templates/props/button_door.json",
-                            "templates/props/cloud_layer.json", "levels/sandbox_props.json"};
+    const char* kFiles[] = {
+        "templates/hazards/ironman.json",        "templates/hazards/venom_spaceship.json",
+        "templates/props/sliding_platform.json", "templates/props/boost_pad.json",
+        "templates/props/wind_zone.json",        "templates/props/saw.json",
+        "templates/props/hammer.json",           "templates/props/button_door.json",
+        "templates/props/cloud_layer.json",      "levels/sandbox_props.json"};
     for (const char* file : kFiles) {
         SCOPED_TRACE(file);
         engine::AssetErrors load_errors;
@@ -83,12 +94,15 @@ TEST_F(PropTemplatesTest, EveryPropTemplateAndTheSandboxLevelLoadCleanly) {
 // The attackers wake for the figure's segments only: a vehicle passing through a zone must
 // neither wake them nor take the zone for an obstacle and break up.
 TEST_F(PropTemplatesTest, OnlyTheFiguresSegmentsMeetTheAttackersZones) {
-    for (const char* file : {"templates/hazards/ironman.json", "templates/hazards/venom_spaceship.json"}) {
+    for (const char* file :
+         {"templates/hazards/ironman.json", "templates/hazards/venom_spaceship.json"}) {
         SCOPED_TRACE(file);
         const int zone = Spawn(file)->layer();
-        EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(zone, engine::LayerMask::NameToLayer("stickman")));
+        EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(
+            zone, engine::LayerMask::NameToLayer("stickman")));
         for (const char* other : {"vehicle", "debris", "ground", "MapObject"}) {
-            EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(zone, engine::LayerMask::NameToLayer(other)))
+            EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(
+                zone, engine::LayerMask::NameToLayer(other)))
                 << other;
         }
     }
@@ -133,7 +147,7 @@ TEST_F(PropTemplatesTest, ASolidContactFiresTheRelaysWiredCallOnce) {
       {"name": "gate", "components": [{"type": "Door", "open_offset": [0, 2], "duration": 0.1}]}
     ]})");
     game::Door* gate = scene->transform()->Find("gate")->GetComponent<game::Door>();
-    RealSeconds(2);  // lands after about 0.6 s, then rests on the block
+    RealSeconds(2);                // lands after about 0.6 s, then rests on the block
     EXPECT_TRUE(gate->is_open());  // toggled once: a second call would have closed it again
     EXPECT_LT(scene->transform()->Find("crate2")->position().y, 1.1f);  // landed too
 }
@@ -143,8 +157,8 @@ class AttackerCleanupTest : public flow_test::FlowTest {};
 // Attackers fly off with the camera and rest under the run container: a new level clears them.
 TEST_F(AttackerCleanupTest, SpawnLevelDestroysLiveAttackersWhereverTheyAre) {
     engine::GameObject* drone = Spawn("templates/hazards/ironman.json", ui().pool.get());
-    engine::GameObject* saucer = Spawn("templates/hazards/venom_spaceship.json",
-                                       game::CameraFollow::instance->transform());
+    engine::GameObject* saucer =
+        Spawn("templates/hazards/venom_spaceship.json", game::CameraFollow::instance->transform());
     engine::Ref<engine::GameObject> drone_ref(drone), saucer_ref(saucer);
     ui().LevelPopup->SpawnLevel();
     Frames(1);

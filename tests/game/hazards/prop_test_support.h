@@ -20,7 +20,8 @@ public:
 
     /// Builds `json_text` (a template, written as if it were the file `file`) at the scene root.
     /// Expects it to load without errors.
-    engine::GameObject* Build(const std::string& json_text, const std::string& file = "test/prop.json") {
+    engine::GameObject* Build(const std::string& json_text,
+                              const std::string& file = "test/prop.json") {
         engine::AssetErrors build_errors;
         engine::GameObject* object = Template(json_text, file).Instantiate(nullptr, &build_errors);
         EXPECT_TRUE(build_errors.empty())
@@ -37,7 +38,8 @@ public:
     }
 
     static engine::Prefab Template(const std::string& json_text, const std::string& file) {
-        return engine::Prefab(file, std::make_shared<const nlohmann::json>(nlohmann::json::parse(json_text)));
+        return engine::Prefab(
+            file, std::make_shared<const nlohmann::json>(nlohmann::json::parse(json_text)));
     }
 };
 

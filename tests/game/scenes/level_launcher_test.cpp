@@ -16,11 +16,20 @@ class LevelLauncherTest : public testing_support::GameTest {};
 
 // What `rideduzu --level X` accepts: list numbers and plain names of level files; never a path.
 TEST_F(LevelLauncherTest, OnlyListNumbersAndPlainLevelNamesAreAccepted) {
-    struct Case { const char* what; bool ok; };
+    struct Case {
+        const char* what;
+        bool ok;
+    };
     const Case kCases[] = {
-        {"0", true},           {"sandbox_props", true},   {"99", false},
-        {"no_such_level", false}, {"../scenes/home", false}, {"levels/level_00", false},
-        {"Sandbox_Props", false},   {"", false},            {"-1", false},
+        {"0", true},
+        {"sandbox_props", true},
+        {"99", false},
+        {"no_such_level", false},
+        {"../scenes/home", false},
+        {"levels/level_00", false},
+        {"Sandbox_Props", false},
+        {"", false},
+        {"-1", false},
         {"99999999999999999999", false},
     };
     for (const Case& c : kCases) {
@@ -47,7 +56,8 @@ TEST_F(LevelLauncherTest, TheSandboxLevelIsPlayedAndReplayedThroughTheLevelSpawn
     Script("call UIController.Replay");
     RealSeconds(2);
     ASSERT_GE(ui->pool->child_count(), 1);
-    EXPECT_EQ(ui->pool->GetChild(ui->pool->child_count() - 1)->game_object()->name(), "sandbox_props");
+    EXPECT_EQ(ui->pool->GetChild(ui->pool->child_count() - 1)->game_object()->name(),
+              "sandbox_props");
 }
 
 }  // namespace
