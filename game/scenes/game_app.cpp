@@ -64,6 +64,16 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2) return std::nullopt;
+    auto fits = [](int pixels) { return pixels >= 200 && pixels <= 8192; };
+    if (!fits(width) || !fits(height)) return std::nullopt;
+    return std::pair{width, height};
+}
+
 int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
@@ -77,6 +87,10 @@ int RunApp(const AppOptions& options) {
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
+    if (options.headless && options.size) {
+        engine_options.width = options.size->first;
+        engine_options.height = options.size->second;
+    }
     engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -19,7 +20,12 @@ struct AppOptions {
     std::string scene;
     std::optional<int> level;
     std::string assets;
+    /// Width and height of the headless surface; the default size when empty.
+    std::optional<std::pair<int, int>> size;
 };
+
+/// Reads "WxH" (each 200 to 8192 pixels); nothing for anything else.
+std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
 
 /// Builds the engine and the game from the options and runs until the player quits (or the
 /// frame count, the script or the validation ends). Returns the process exit code.
