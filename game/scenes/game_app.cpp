@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
@@ -64,13 +65,13 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
 
 }  // namespace
 
-std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text) {
-    int width = 0;
-    int height = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &tail) != 2) return std::nullopt;
-    auto fits = [](int pixels) { return pixels >= 200 && pixels <= 8192; };
-    if (!fits(width) || !fits(height)) return std::nullopt;
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return std::nullopt;
+    if (x != 'x' && x != 'X') return std::nullopt;
+    constexpr int kLeast = 16, kMost = 16384;
+    if (width < kLeast || height < kLeast || width > kMost || height > kMost) return std::nullopt;
     return std::pair{width, height};
 }
 
@@ -87,10 +88,7 @@ int RunApp(const AppOptions& options) {
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
-    if (options.headless && options.size) {
-        engine_options.width = options.size->first;
-        engine_options.height = options.size->second;
-    }
+    if (options.size) std::tie(engine_options.width, engine_options.height) = *options.size;
     engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;

@@ -20,12 +20,12 @@ struct AppOptions {
     std::string scene;
     std::optional<int> level;
     std::string assets;
-    /// Width and height of the headless surface; the default size when empty.
+    /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
 };
 
-/// Reads "WxH" (each 200 to 8192 pixels); nothing for anything else.
-std::optional<std::pair<int, int>> ParseScreenSize(const std::string& text);
+/// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 /// Builds the engine and the game from the options and runs until the player quits (or the
 /// frame count, the script or the validation ends). Returns the process exit code.
