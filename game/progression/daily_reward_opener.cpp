@@ -3,6 +3,7 @@
 #include "engine/time/time.h"
 #include "game/progression/daily_reward.h"
 #include "game/screens/home_popup.h"
+#include "game/screens/quit_prompt.h"
 #include "game/screens/ui_controller.h"
 
 namespace game {
@@ -24,6 +25,8 @@ bool DailyRewardOpener::AnotherScreenOpen(const engine::GameObject* home) const 
         engine::GameObject* object = child->game_object();
         if (object == home || object == popup->game_object() || !object->active_self()) continue;
         if (object->GetComponent<Popup>()) return true;
+        // The desktop "Quit?" question is no popup, but a screen over the home screen all the same.
+        if (QuitPrompt* quit = object->GetComponent<QuitPrompt>(); quit && quit->asking()) return true;
     }
     return false;
 }

@@ -28,7 +28,7 @@ public:
 
 private:
     /// Whether a screen beside the home screen and the calendar, among the calendar's
-    /// siblings, is open.
+    /// siblings, is open (a popup, or the "Quit?" question).
     bool AnotherScreenOpen(const engine::GameObject* home) const;
 
     float settled_ = 0;

@@ -7,6 +7,7 @@
 #include "game/screens/button_effect_logic.h"
 #include "game/screens/level_popup.h"
 #include "game/run/setting_popup.h"
+#include "game/screens/quit_prompt.h"
 #include "tests/game/screens/flow_test.h"
 
 namespace {
@@ -185,6 +186,17 @@ TEST_F(DailyRewardOpenerTest, WaitsWhileAnotherScreenIsOpen) {
     RealSeconds(0.2);
     EXPECT_TRUE(IsOpen());
 
+    // The desktop "Quit?" question counts as a screen too.
+    NextDay();
+    auto* quit = engine::FindObjectOfType<game::QuitPrompt>();
+    ASSERT_NE(quit, nullptr);
+    quit->Ask();
+    RealSeconds(5);
+    EXPECT_FALSE(IsOpen());
+    quit->No();
+    RealSeconds(1.6);
+    EXPECT_TRUE(IsOpen());
+
     // Not while the home screen is away either (the level list replaces it).
     NextDay();
     Tap("btn_play");
@@ -193,7 +205,7 @@ TEST_F(DailyRewardOpenerTest, WaitsWhileAnotherScreenIsOpen) {
     ui().LevelPopup->Hide();
     RealSeconds(1.6);
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(popup().day(), 2);
+    EXPECT_EQ(popup().day(), 3);
 }
 
 TEST_F(DailyRewardOpenerTest, OpensOncePerDay) {
