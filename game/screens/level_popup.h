@@ -60,9 +60,9 @@ public:
     /// they are; the level stays chosen for the replays of this home-scene load. False when there
     /// is no such level.
     bool PlayLevel(int index);
-    /// Goes straight into a level that is not on the list (`rideduzu --level sandbox_props`),
-    /// as PlayLevel does; the replays of this home-scene load stay in it. False when unset.
-    bool PlayLevelTemplate(engine::AssetRef<engine::Prefab> level);
+    /// The same with a level file that is not in the level list (a sandbox level,
+    /// "levels/sandbox_arrows.json"). False when the file does not load.
+    bool PlayLevelFile(const std::string& path);
 
     /// The level button of `index` (what a tap on it does).
     void SelectLevel(int index);
@@ -72,7 +72,7 @@ public:
 private:
     /// The level PlayLevel chose; -1 when the saved choice applies.
     int forced_level_ = -1;
-    /// The off-list level PlayLevelTemplate chose, if any; it wins over every saved choice.
+    /// The level file PlayLevelFile chose; it wins over the saved choice, a trial over it.
     engine::AssetRef<engine::Prefab> forced_template_;
     /// The pending set-up of the last SpawnLevel.
     engine::TweenHandle spawn_setup_;

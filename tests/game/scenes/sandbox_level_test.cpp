@@ -12,10 +12,10 @@
 
 namespace {
 
-class LevelLauncherTest : public testing_support::GameTest {};
+class SandboxLevelTest : public testing_support::GameTest {};
 
 // What `rideduzu --level X` accepts: list numbers and plain names of level files; never a path.
-TEST_F(LevelLauncherTest, OnlyListNumbersAndPlainLevelNamesAreAccepted) {
+TEST_F(SandboxLevelTest, OnlyListNumbersAndPlainLevelNamesAreAccepted) {
     struct Case {
         const char* what;
         bool ok;
@@ -40,7 +40,7 @@ TEST_F(LevelLauncherTest, OnlyListNumbersAndPlainLevelNamesAreAccepted) {
 
 // The sandbox is off the list: it is built in the run container like any level, with its
 // attackers and a figure on its marker, and the replays of that home-scene load stay in it.
-TEST_F(LevelLauncherTest, TheSandboxLevelIsPlayedAndReplayedThroughTheLevelSpawner) {
+TEST_F(SandboxLevelTest, TheSandboxLevelIsPlayedAndReplayedThroughTheLevelSpawner) {
     ASSERT_TRUE(game::LaunchLevel(engine(), std::string("sandbox_props")));
     RealSeconds(1);
     game::UIController* ui = game::UIController::instace.get();
