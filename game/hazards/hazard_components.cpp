@@ -5,16 +5,15 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/hazards/vehicle_part.h"
-#include "game/hazards/prop_components.h"
 
 namespace game {
 
 void RegisterHazardComponents() {
     using engine::ComponentRegistry;
+    RegisterPropComponents();
     ComponentRegistry::Register<Vehicle>();
     ComponentRegistry::Register<VehiclePart>();
     ComponentRegistry::Register<StickVehicle>();
-    RegisterPropComponents();
     engine::RegisterStaticReset("game.hazards", [] { StickVehicle::instance.reset(); });
 }
 

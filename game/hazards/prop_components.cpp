@@ -1,4 +1,5 @@
-#include "game/hazards/prop_components.h"
+// The flying attackers and the moving props and relays, registered with the other hazards.
+#include "game/hazards/hazard_components.h"
 
 #include "engine/core/component_registry.h"
 #include "game/hazards/button_collider.h"
