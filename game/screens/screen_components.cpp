@@ -12,6 +12,8 @@
 #include "game/screens/pause_popup.h"
 #include "game/screens/popup.h"
 #include "game/screens/scene_data.h"
+#include "game/screens/shop_pictures.h"
+#include "game/screens/shop_popup.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_manager_dont_destroy_onload.h"
@@ -34,6 +36,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HomePopup>();
     ComponentRegistry::Register<SceneData>();
     ComponentRegistry::Register<PanelMoney>();
+    ComponentRegistry::Register<ShopPopup>();
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<UIManagerDontDestroyOnload>();
     engine::RegisterStaticReset("game.screens", [] {
@@ -42,6 +45,7 @@ void RegisterScreenComponents() {
         CompletePopup::show_count = 0;
         HomePopup::last_free_coin_time = 0;
         AdsAdapter::instance.reset();
+        ShopPictures::Clear();
     });
 }
 
