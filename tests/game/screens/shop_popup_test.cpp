@@ -16,6 +16,7 @@
 #include "game/screens/level_popup.h"
 #include "game/screens/shop_pictures.h"
 #include "tests/game/screens/flow_test.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ struct FaceCase {
     int item;  // a locked item with a price
     const char* unlock_toast;
     const char* select_toast;
+    int rest;  // a balance left after buying `item` that reaches exactly one other item's price
 };
 
 const FaceCase kFaces[] = {
     {.label = "heroes", .heroes = true, .item = 2, .unlock_toast = "Unlock this hero",
-     .select_toast = "Hero selected!"},
+     .select_toast = "Hero selected!", .rest = 3000},
     {.label = "vehicles", .heroes = false, .item = 1, .unlock_toast = "Unlock this vehicle",
-     .select_toast = "Vehicle selected!"},
+     .select_toast = "Vehicle selected!", .rest = 2500},
 };
 
 class ShopPopupTest : public FlowTest {
@@ -137,8 +139,9 @@ TEST_F(ShopPopupTest, EachFaceShowsItsPageTitleLocksPricesAndTheItemInUse) {
 TEST_F(ShopPopupTest, BuyingFromHomeUnlocksKeepsTheShopOpenAndTheSelection) {
     for (const FaceCase& face : kFaces) {
         SCOPED_TRACE(face.label);
-        store().SetInt("coin", Price(face) + 7);
+        store().SetInt("coin", Price(face) + face.rest);
         Open(face.heroes);
+        engine::GameObject& dot = face.heroes ? *ui().hero_noti : *ui().vehicle_noti;
         EXPECT_TRUE(Wiggles(face));
         Item(face).Press();
         RealSeconds(0.3);
@@ -150,7 +153,10 @@ TEST_F(ShopPopupTest, BuyingFromHomeUnlocksKeepsTheShopOpenAndTheSelection) {
         EXPECT_FALSE(shop().confirm->active_self());
         EXPECT_FALSE(Lock(face).active_self());
         EXPECT_TRUE(Owned(face));
-        EXPECT_EQ(ui().coin(), 7);
+        EXPECT_EQ(ui().coin(), face.rest);
+        // The notice dot is counted again with the new balance: one item is still affordable.
+        EXPECT_TRUE(dot.active_self());
+        EXPECT_EQ(dot.GetComponentInChildren<engine::Text>(true)->text, "1");
         EXPECT_EQ(face.heroes ? ui().hero_unlock_count() : ui().vehicle_unlock_count(), 1);
         RealSeconds(1.5);
         EXPECT_TRUE(Open());
@@ -403,9 +409,8 @@ TEST_F(ShopPopupTest, APictureHasTheSubjectOnATransparentGround) {
 }
 
 TEST_F(ShopPopupTest, PictureFilesAreReusedAcrossProcessesAndNamedByContent) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / "rideduzu_shop_pictures_test";
-    std::filesystem::remove_all(dir);
+    engine::test::TempDir temp;
+    const std::filesystem::path dir = temp.path() / "cache" / "shop";
     game::ShopPictures::cache_dir = dir;
     Open(true);
     EXPECT_EQ(game::ShopPictures::drawn_count(), game::kHeroCount);
@@ -440,7 +445,6 @@ TEST_F(ShopPopupTest, PictureFilesAreReusedAcrossProcessesAndNamedByContent) {
     EXPECT_EQ(game::ShopPictures::drawn_count(), 1);
     EXPECT_EQ(shop().hero_pictures[4]->sprite.path(), first);
     game::ShopPictures::cache_dir.clear();
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
