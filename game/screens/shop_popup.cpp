@@ -86,6 +86,7 @@ void ShopPopup::Fields(engine::FieldVisitor& v) {
     v("vehicle_prices", vehicle_prices);
     v("confirm", confirm);
     v("btn_confirm", btn_confirm);
+    v("txt_confirm", txt_confirm);
     v("btn_heroes", btn_heroes);
     v("btn_vehicles", btn_vehicles);
     v("btn_try_heroes", btn_try_heroes);
@@ -97,6 +98,7 @@ void ShopPopup::Fields(engine::FieldVisitor& v) {
     v("hero_selected", hero_selected);
     v("vehicle_selected", vehicle_selected);
     v("hero_names", hero_names);
+    v("vehicle_names", vehicle_names);
     v("skin_data", skin_data);
 }
 
@@ -246,6 +248,13 @@ void ShopPopup::SelectVehicle(int index) {
 
 void ShopPopup::OpenConfirm(bool heroes, int index) {
     if (!confirm) return;
+    if (txt_confirm && shop_data) {
+        const engine::Text* name = At(heroes ? hero_names : vehicle_names, index);
+        const int price =
+            heroes ? shop_data->heroes.at(index).price : shop_data->vehicles.at(index).price;
+        txt_confirm->text = "UNLOCK " + (name && !name->text.empty() ? name->text : "IT") +
+                            " FOR " + std::to_string(price) + "?";
+    }
     confirm->SetActive(true);
     engine::Transform* panel = confirm->transform();
     engine::KillTweens(panel);

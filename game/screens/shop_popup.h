@@ -38,6 +38,8 @@ public:
     std::vector<engine::Ref<engine::Text>> hero_prices, vehicle_prices;
     engine::Ref<engine::GameObject> confirm;
     engine::Ref<ButtonEffectLogic> btn_confirm;
+    /// The confirmation's question; names the item and its price when set.
+    engine::Ref<engine::Text> txt_confirm;
     std::vector<engine::Ref<ButtonEffectLogic>> btn_heroes, btn_vehicles;
     std::vector<engine::Ref<ButtonEffectLogic>> btn_try_heroes, btn_try_vehicles;
     engine::Ref<engine::Text> txt_video_coin;
@@ -50,6 +52,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> hero_selected, vehicle_selected;
     /// Per hero: its name label, filled from the hero table's display names.
     std::vector<engine::Ref<engine::Text>> hero_names;
+    /// Per vehicle: its name label (written in the template).
+    std::vector<engine::Ref<engine::Text>> vehicle_names;
     engine::AssetRef<HeroSkin> skin_data;
 
     // Set by code.

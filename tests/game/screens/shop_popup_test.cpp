@@ -31,13 +31,16 @@ struct FaceCase {
     const char* unlock_toast;
     const char* select_toast;
     int rest;  // a balance left after buying `item` that reaches exactly one other item's price
+    const char* question;
 };
 
 const FaceCase kFaces[] = {
     {.label = "heroes", .heroes = true, .item = 2, .unlock_toast = "Unlock this hero",
-     .select_toast = "Hero selected!", .rest = 3000},
+     .select_toast = "Hero selected!", .rest = 3000,
+     .question = "UNLOCK HEXGUARD FOR 4500?"},
     {.label = "vehicles", .heroes = false, .item = 1, .unlock_toast = "Unlock this vehicle",
-     .select_toast = "Vehicle selected!", .rest = 2500},
+     .select_toast = "Vehicle selected!", .rest = 2500,
+     .question = "UNLOCK BED FOR 2000?"},
 };
 
 class ShopPopupTest : public FlowTest {
@@ -147,6 +150,7 @@ TEST_F(ShopPopupTest, BuyingFromHomeUnlocksKeepsTheShopOpenAndTheSelection) {
         RealSeconds(0.3);
         ASSERT_TRUE(shop().confirm->active_self());
         EXPECT_EQ(shop().confirm->transform()->local_scale(), engine::Vec3(1));
+        EXPECT_EQ(shop().txt_confirm->text, face.question);
         shop().btn_confirm->Press();
         Frames(1);
         EXPECT_EQ(Toast(), face.unlock_toast);
