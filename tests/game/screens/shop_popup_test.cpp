@@ -14,6 +14,7 @@
 #include "game/screens/complete_popup.h"
 #include "game/screens/home_popup.h"
 #include "game/screens/level_popup.h"
+#include "game/screens/pause_popup.h"
 #include "game/screens/shop_pictures.h"
 #include "tests/game/screens/flow_test.h"
 #include "tests/support/temp_dir.h"
@@ -259,6 +260,21 @@ TEST_F(ShopPopupTest, BuyingAVehicleDuringPlayRespawnsTheFigureOnItHalfASecondLa
     ASSERT_TRUE(game::StickVehicle::instance);
     EXPECT_EQ(game::StickVehicle::instance->game_object()->name(), "bed");
     EXPECT_EQ(engine::FindObjectsOfType<game::Stickman>().size(), 1u);
+}
+
+TEST_F(ShopPopupTest, TheRunsKeysWaitWhileTheShopCoversTheScreen) {
+    StartRun();
+    ui().IngamePopup->BtnShop();
+    RealSeconds(0.3);
+    ASSERT_TRUE(Open());
+    Script("key space 0.6\nkey escape 0.1\nkey right 0.1");
+    EXPECT_FALSE(ui().IngamePopup->started);
+    EXPECT_FALSE(ui().PausePopup->game_object()->active_self());
+    EXPECT_EQ(ui().IngamePopup->menu->active_self(), true);
+    shop().Hide();
+    Frames(1);
+    Script("key escape 0.1");
+    EXPECT_TRUE(ui().PausePopup->game_object()->active_self());
 }
 
 TEST_F(ShopPopupTest, OnFootIsAlwaysOwnedAndSelectingItMakesTheNextRunOnFoot) {
