@@ -15,6 +15,8 @@
 #include "game/screens/quit_prompt.h"
 #include "game/screens/rotate_hint.h"
 #include "game/screens/scene_data.h"
+#include "game/screens/shop_pictures.h"
+#include "game/screens/shop_popup.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_manager_dont_destroy_onload.h"
@@ -37,6 +39,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HomePopup>();
     ComponentRegistry::Register<SceneData>();
     ComponentRegistry::Register<PanelMoney>();
+    ComponentRegistry::Register<ShopPopup>();
     ComponentRegistry::Register<QuitPrompt>();
     ComponentRegistry::Register<LevelThumbnail>();
     ComponentRegistry::Register<RotateHint>();
@@ -49,6 +52,7 @@ void RegisterScreenComponents() {
         HomePopup::last_free_coin_time = 0;
         AdsAdapter::instance.reset();
         LevelThumbnail::ResetStatics();
+        ShopPictures::Clear();
     });
 }
 
