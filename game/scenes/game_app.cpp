@@ -150,7 +150,7 @@ int RunApp(const AppOptions& options) {
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
 
     if (!options.preview_level.empty()) return Preview(*engine, options);
-    ThumbnailCache::set_folder(data_dir / "thumbnails");
+    ThumbnailCache::set_folder(data_dir / "cache" / "levels");
     RefreshLevelThumbnails(*engine);
 
     const bool no_display = engine_options.headless && !options.headless;
