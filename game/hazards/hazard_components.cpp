@@ -2,9 +2,12 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/statics.h"
+#include "game/hazards/arrow.h"
+#include "game/hazards/bow.h"
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/hazards/vehicle_part.h"
+#include "game/hazards/wall_arrow.h"
 
 namespace game {
 
@@ -13,6 +16,9 @@ void RegisterHazardComponents() {
     ComponentRegistry::Register<Vehicle>();
     ComponentRegistry::Register<VehiclePart>();
     ComponentRegistry::Register<StickVehicle>();
+    ComponentRegistry::Register<Arrow>();
+    ComponentRegistry::Register<Bow>();
+    ComponentRegistry::Register<WallArrow>();
     engine::RegisterStaticReset("game.hazards", [] { StickVehicle::instance.reset(); });
 }
 
