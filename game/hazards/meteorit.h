@@ -33,6 +33,7 @@ public:
     /// The shower that dropped it.
     void Init(PoolObject* pool);
     PoolObject* pool() const { return pool_.get(); }
+    engine::Rigidbody2D* rig() const { return rig_.get(); }
 
 private:
     engine::Sequence IEStart();

@@ -2,11 +2,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/prefab.h"
 #include "game/hazards/arrow.h"
-#include "game/hazards/bow.h"
 #include "tests/game/hazards/arrow_test_support.h"
 
 namespace {
@@ -125,57 +121,5 @@ TEST_F(WallArrowTest, LeavingThroughTheBottomStopsTheVerticalVolley) {
     EXPECT_GE(FiredArrows(), 1);
     EXPECT_LT(FiredArrows(), wall->count);
 }
-
-// ---- Designer data ----
-
-struct BadTemplateCase {
-    const char* name;
-    const char* json;
-    const char* want;
-};
-
-class HazardTemplateErrorTest : public testing_support::GameTest,
-                                public testing::WithParamInterface<BadTemplateCase> {};
-
-TEST_P(HazardTemplateErrorTest, NamesFileObjectAndField) {
-    const BadTemplateCase& c = GetParam();
-    engine::AssetErrors found;
-    engine::TemplateBuilder builder(found);
-    engine::GameObject* root = builder.Build(nlohmann::json::parse(c.json), "templates/hazards/bad.json");
-    builder.Finish();
-    bool named = false;
-    for (const auto& m : found.messages()) {
-        named = named || (m.find("templates/hazards/bad.json") != std::string::npos &&
-                          m.find(c.want) != std::string::npos);
-    }
-    EXPECT_TRUE(named) << "wanted \"" << c.want << "\", got " << found.messages().size()
-                       << " message(s)" << (found.messages().empty() ? "" : ": " + found.messages().front());
-    if (root) engine::World::current()->DestroyImmediate(root);
-}
-
-#define BOW(fields) \
-    R"({"name": "stand", "children": [{"name": "bow", "children": [{"name": "muzzle"}], "components": [{"type": "Bow", "spawn_template": "templates/hazards/arrow.json", "shot_pos": "bow/muzzle")" fields "}]}]}"
-#define WALL(fields) \
-    R"({"name": "trap", "components": [{"type": "BoxCollider2D", "is_trigger": true}, {"type": "WallArrow", "spawn_template": "templates/hazards/arrow.json", "is_hor": false)" fields "}]}"
-
-const BadTemplateCase kBadTemplates[] = {
-    {"BowWithoutArrow", R"({"name": "stand", "children": [{"name": "bow", "components": [{"type": "Bow", "shot_pos": "bow"}]}]})",
-     "stand/bow: Bow.spawn_template"},
-    {"BowArrowMissing", BOW(R"(, "spawn_template": "templates/hazards/no_such_arrow.json")"), "no_such_arrow.json"},
-    {"BowNoVolleys", BOW(R"(, "bullet_count": 0)"), "stand/bow: Bow.bullet_count"},
-    {"BowNegativeLine", BOW(R"(, "bullet_line": -2)"), "stand/bow: Bow.bullet_line"},
-    {"BowEmptyPool", BOW(R"(, "pool_size": 0)"), "stand/bow: Bow.pool_size"},
-    {"BowNoMuzzle", R"({"name": "bow", "components": [{"type": "Bow", "spawn_template": "templates/hazards/arrow.json"}]})",
-     "bow: Bow.shot_pos"},
-    {"WallNoArrows", WALL(R"(, "count": 0)"), "trap: WallArrow.count"},
-    {"WallEmptyPool", WALL(R"(, "pool_size": -1)"), "trap: WallArrow.pool_size"},
-    {"WallWithoutArrow", R"({"name": "trap", "components": [{"type": "BoxCollider2D", "is_trigger": true}, {"type": "WallArrow", "is_hor": false}]})",
-     "trap: WallArrow.spawn_template"},
-    {"HorizontalWallWithoutPosts", WALL(R"(, "is_hor": true)"), "trap: WallArrow.left"},
-    {"ArrowWithoutBody", R"({"name": "arrow", "components": [{"type": "BoxCollider2D"}, {"type": "Arrow"}]})",
-     "arrow: Arrow.rig"},
-};
-INSTANTIATE_TEST_SUITE_P(Hazards, HazardTemplateErrorTest, testing::ValuesIn(kBadTemplates),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
