@@ -6,14 +6,17 @@
 #include "engine/physics/collision_2d.h"
 #include "engine/time/time.h"
 #include "game/data/vehicle.h"
+#include "engine/render/camera.h"
 #include "game/hazards/bomb.h"
 #include "game/hazards/bomb_reactive_force.h"
+#include "game/hazards/camera_shake.h"
 #include "game/hazards/meteorit.h"
 #include "game/hazards/meteorit_control.h"
 #include "game/hazards/missing_home.h"
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/run/a_sound.h"
+#include "game/run/camera_follow.h"
 #include "game/screens/level_popup.h"
 #include "tests/game/hazards/arrow_test_support.h"
 
@@ -391,6 +394,30 @@ TEST_F(ExplosivesTest, AMeteorFallsAfterTheLaunchAndBurstsBackIntoItsShowerOrFor
     EXPECT_TRUE(placed_burst->active_self());
     EXPECT_EQ(placed->pool(), nullptr) << "a placed meteor is spent";
     EXPECT_EQ(shower->idle_count(), idle + 1) << "the shower's meteor came back";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExplosivesTest, AnExplosionShakesTheCameraBrieflyAndPutsItBack) {
+    LoadSandbox();
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera);
+    if (auto* follow = camera->GetComponent<game::CameraFollow>()) follow->set_enabled(false);
+    Frames(2);
+    const Vec3 rest = camera->transform()->position();
+    engine::GameObject* blast = Spawn("templates/effects/explosion.json");
+    auto* shake = blast->GetComponent<game::CameraShake>();
+    float furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        Frames(1);
+        furthest = std::max(furthest, glm::distance(camera->transform()->position(), rest));
+    }
+    EXPECT_GT(furthest, 0.1f);
+    EXPECT_LE(furthest, shake->amplitude * 1.5f);
+    RealSeconds(shake->duration);
+    EXPECT_LT(glm::distance(camera->transform()->position(), rest), 1e-4f);
 }
 
 }  // namespace
