@@ -5,6 +5,7 @@
 #include "engine/core/asset_errors.h"
 #include "engine/render/camera.h"
 #include "engine/time/time.h"
+#include "game/data/comfort_settings.h"
 
 namespace game {
 
@@ -23,7 +24,8 @@ void CameraShake::OnEnable() {
     engine::Camera* camera = engine::Camera::main();
     camera_ = camera ? camera->transform() : nullptr;
     started_ = engine::Time::unscaled_time();
-    shaking_ = static_cast<bool>(camera_);
+    // The comfort switch for camera motion turns every shake off.
+    shaking_ = camera_ && ComfortSettings::camera_motion();
 }
 
 void CameraShake::OnDisable() {

@@ -6,7 +6,8 @@ namespace game {
 
 /// A short shake of the main camera each time its object is enabled (on an explosion effect):
 /// the camera is jolted by up to `amplitude` units, fading out over `duration` real seconds,
-/// and put back where the camera follow wants it.
+/// and put back where the camera follow wants it. Nothing when the player has switched camera
+/// motion off in the comfort settings.
 class CameraShake : public engine::Component {
     ENGINE_COMPONENT(CameraShake)
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/collision_2d.h"
 #include "engine/time/time.h"
+#include "game/data/comfort_settings.h"
 #include "game/data/vehicle.h"
 #include "engine/render/camera.h"
 #include "game/hazards/bomb.h"
@@ -400,8 +401,12 @@ TEST_F(ExplosivesTest, AMeteorFallsAfterTheLaunchAndBurstsBackIntoItsShowerOrFor
 
 namespace {
 
-TEST_F(ExplosivesTest, AnExplosionShakesTheCameraBrieflyAndPutsItBack) {
+class CameraShakeTest : public ExplosivesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(CameraShakeTest, AnExplosionShakesTheCameraBrieflyUnlessCameraMotionIsOff) {
+    const bool motion = GetParam();
     LoadSandbox();
+    game::ComfortSettings::set_camera_motion(motion);
     engine::Camera* camera = engine::Camera::main();
     ASSERT_TRUE(camera);
     if (auto* follow = camera->GetComponent<game::CameraFollow>()) follow->set_enabled(false);
@@ -414,10 +419,17 @@ TEST_F(ExplosivesTest, AnExplosionShakesTheCameraBrieflyAndPutsItBack) {
         Frames(1);
         furthest = std::max(furthest, glm::distance(camera->transform()->position(), rest));
     }
-    EXPECT_GT(furthest, 0.1f);
-    EXPECT_LE(furthest, shake->amplitude * 1.5f);
+    if (motion) {
+        EXPECT_GT(furthest, 0.1f);
+        EXPECT_LE(furthest, shake->amplitude * 1.5f);
+    } else {
+        EXPECT_EQ(furthest, 0.0f);
+    }
     RealSeconds(shake->duration);
     EXPECT_LT(glm::distance(camera->transform()->position(), rest), 1e-4f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Explosion, CameraShakeTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "MotionOn" : "MotionOff"; });
 
 }  // namespace
