@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "Run a test script against the game (see README)");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame on exit");
     cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
-    cli.add_option("--level", options.level, "Go straight into level N");
+    cli.add_option("--level", options.level,
+                   "Go straight into level N, or into a level file by name (assets/levels/NAME.json)");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
     cli.add_option_function<std::string>(
            "--size",

@@ -161,8 +161,8 @@ int RunApp(const AppOptions& options) {
 
     if (!options.scene.empty()) {
         if (!engine->scenes().LoadSceneFileNow("scenes/" + options.scene + ".json")) return 1;
-    } else if (options.level) {
-        if (!LaunchLevel(*engine, *options.level)) return 1;
+    } else if (!options.level.empty()) {
+        if (!LaunchLevel(*engine, options.level)) return 1;
     } else {
         engine->scenes().LoadSceneNow(0);
     }

@@ -18,7 +18,8 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     std::string scene;
-    std::optional<int> level;
+    /// A level number of the level list, or the name of a level file (levels/NAME.json).
+    std::string level;
     std::string assets;
     /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
