@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/hazards/bomb_reactive_force.h"
 #include "game/hazards/ironman.h"
 #include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
@@ -243,6 +244,9 @@ void LevelPopup::SpawnLevel() {
         level_file = {};
     }
 
+    for (BombReactiveForce* bomb : engine::FindObjectsOfType<BombReactiveForce>()) {
+        engine::Destroy(bomb->game_object());
+    }
     for (engine::GameObject* hazard : engine::GameObject::FindGameObjectsWithTag("damage")) {
         engine::Destroy(hazard);
     }
