@@ -6,6 +6,7 @@
 #include "game/hazards/collision_object.h"
 #include "game/hazards/door.h"
 #include "game/hazards/hammer.h"
+#include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
 #include "game/hazards/movement.h"
 #include "game/hazards/parallel_bg.h"
@@ -27,6 +28,7 @@ void RegisterPropComponents() {
     ComponentRegistry::Register<CollisionObject>();
     ComponentRegistry::Register<ButtonCollider>();
     ComponentRegistry::Register<Door>();
+    ComponentRegistry::Register<HomeIntro>();
 }
 
 }  // namespace game

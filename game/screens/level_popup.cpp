@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
 #include "game/hazards/bomb_reactive_force.h"
+#include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
 #include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
@@ -151,6 +152,7 @@ void LevelPopup::Hide() {
     UIController* ui = Controller();
     if (!ui) return;
     if (ui->ASound) ui->ASound->Play();
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Replay();
     if (ui->HomePopup) ui->HomePopup->Show();
 }
 
@@ -258,6 +260,7 @@ void LevelPopup::SpawnLevel() {
     for (VenomSpaceship* attacker : engine::FindObjectsOfType<VenomSpaceship>(true)) {
         engine::Destroy(attacker->game_object());
     }
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Stop();
 
     spawn_setup_ = engine::DelayedCall(
         0.2f,
