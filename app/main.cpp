@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
     cli.add_option("--level", options.level, "Go straight into level N");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
+    cli.add_option("--ads", options.ads, "local: the game's house ads (default); none: no ad ever loads")
+        ->check(CLI::IsMember({"local", "none"}));
     CLI11_PARSE(cli, argc, argv);
     return game::RunApp(options);
 }

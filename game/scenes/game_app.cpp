@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/jsonl_analytics.h"
+#include "engine/platform/local_ad_sdk.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
@@ -80,6 +82,10 @@ int RunApp(const AppOptions& options) {
     engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;
+    if (options.ads != "none")
+        engine_options.ad_sdk = std::make_unique<engine::LocalAdSdk>(engine::LocalAdSettings::Load(errors));
+    engine_options.analytics = std::make_unique<engine::JsonlAnalytics>(data_dir / engine::JsonlAnalytics::kFileName);
+    if (options.fresh_data) std::filesystem::remove(data_dir / engine::JsonlAnalytics::kFileName, ec);
     auto engine = BuildGameEngine(engine_options, errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
 

@@ -19,6 +19,8 @@ struct AppOptions {
     std::string scene;
     std::optional<int> level;
     std::string assets;
+    /// "local": the house-ad service; "none": no ad ever loads (every rewarded video fails).
+    std::string ads = "local";
 };
 
 /// Builds the engine and the game from the options and runs until the player quits (or the

@@ -10,6 +10,7 @@
 #include "game/screens/popup.h"
 #include "game/screens/screen_components.h"
 #include "game/screens/ui_controller.h"
+#include "game/services/service_components.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     RegisterRunComponents();
     RegisterScreenComponents();
     RegisterHazardComponents();
+    RegisterServiceComponents();
 }
 
 void AddGameDumpHooks(engine::ScriptHooks& hooks) {

@@ -5,6 +5,8 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/asset_errors.h"
 #include "engine/core/engine.h"
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/analytics.h"
 
 namespace game {
 
@@ -21,6 +23,9 @@ struct GameEngineOptions {
     std::unique_ptr<engine::Device> device;
     /// Default: a manual clock when headless, the system clock otherwise.
     std::unique_ptr<engine::Clock> clock;
+    /// Platform services; default: the fakes (nothing loads, events are recorded).
+    std::unique_ptr<engine::AdSdk> ad_sdk;
+    std::unique_ptr<engine::Analytics> analytics;
 };
 
 /// Registers every component type, asset loader and static reset of the engine and the game.
