@@ -1,6 +1,7 @@
 #include "engine/platform/local_ad_sdk.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -134,11 +135,11 @@ float LocalAdSdk::FillRate(AdFormat format) const {
 }
 
 double LocalAdSdk::Revenue(AdFormat format) const {
-    switch (format) {
-        case AdFormat::Interstitial: return settings_.interstitial_revenue;
-        case AdFormat::Rewarded: return settings_.rewarded_revenue;
-        default: return settings_.banner_revenue;
-    }
+    const float value = format == AdFormat::Interstitial ? settings_.interstitial_revenue
+                        : format == AdFormat::Rewarded   ? settings_.rewarded_revenue
+                                                         : settings_.banner_revenue;
+    // The settings are floats; report them as the decimal the designer wrote.
+    return std::round(static_cast<double>(value) * 1e7) / 1e7;
 }
 
 bool LocalAdSdk::Roll(float chance) {

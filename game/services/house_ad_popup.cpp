@@ -22,6 +22,9 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/run/a_sound.h"
+#include "game/screens/panel_money.h"
+#include "game/screens/ui_controller.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -49,6 +52,7 @@ void HouseAdPopup::Fields(engine::FieldVisitor& v) {
     v("vehicle_titles", vehicle_titles);
     v("stage_height", stage_height);
     v("clip_seconds", clip_seconds);
+    v("banner_room", banner_room);
 }
 
 void HouseAdPopup::Inspect(engine::FieldVisitor& v) {
@@ -120,7 +124,26 @@ bool HouseAdPopup::PresentFullScreen(const engine::AdInfo& info, std::function<v
 }
 
 void HouseAdPopup::SetBannerVisible(bool visible, const engine::AdInfo&) {
+    banner_shown_ = visible;
     if (banner) banner->SetActive(visible);
+    MakeRoomForBanner();
+}
+
+void HouseAdPopup::MakeRoomForBanner() {
+    // The home scene (and its coin panel) is rebuilt on every return to the menu while the
+    // banner stays: the panel of the moment is the one moved.
+    UIController* ui = UIController::instace.get();
+    PanelMoney* panel = ui ? ui->PanelMoney.get() : nullptr;
+    engine::RectTransform* rect = panel ? panel->GetComponent<engine::RectTransform>() : nullptr;
+    if (moved_panel_ && (moved_panel_.get() != rect || !banner_shown_)) {
+        moved_panel_->set_anchored_position_y(moved_panel_y_);
+        moved_panel_.reset();
+    }
+    if (banner_shown_ && rect && !moved_panel_) {
+        moved_panel_ = rect;
+        moved_panel_y_ = rect->anchored_position().y;
+        rect->set_anchored_position_y(moved_panel_y_ - banner_room);
+    }
 }
 
 void HouseAdPopup::BtnCloseAd() {
@@ -150,6 +173,7 @@ void HouseAdPopup::Close(bool watched) {
 }
 
 void HouseAdPopup::Update() {
+    if (banner_shown_) MakeRoomForBanner();
     if (!showing()) return;
     const float dt = engine::Time::unscaled_delta_time();
     remaining_ = std::max(0.0f, remaining_ - dt);

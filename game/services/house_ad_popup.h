@@ -11,6 +11,7 @@
 
 namespace engine {
 class AudioSource;
+class RectTransform;
 class SpriteRenderer;
 class Text;
 }  // namespace engine
@@ -49,6 +50,9 @@ public:
     float stage_height = 16;
     /// Real seconds of one run of the crash clip.
     float clip_seconds = 3.2f;
+    /// While the banner shows, the coin panel (which shares the top centre) moves down by this
+    /// much (canvas units), so the strip hides neither it nor any button.
+    float banner_room = 64;
 
     void Fields(engine::FieldVisitor& v) override;
     void Inspect(engine::FieldVisitor& v) override;
@@ -77,8 +81,12 @@ private:
     void PoseExhibit(float t);
     void DrawExhibit(engine::RenderDevice& device);
     void RefreshTexts();
+    void MakeRoomForBanner();
 
     std::function<void(bool)> closed_;
+    bool banner_shown_ = false;
+    engine::Ref<engine::RectTransform> moved_panel_;
+    float moved_panel_y_ = 0;
     bool rewarded_kind_ = false;
     float remaining_ = 0;
     float clip_time_ = 0;

@@ -5,6 +5,10 @@
 #include "engine/ui/text.h"
 #include "game/data/saved_state.h"
 #include "game/run/a_sound.h"
+#include "engine/ui/rect_transform.h"
+#include "game/data/scene_enum.h"
+#include "game/screens/panel_money.h"
+#include "game/screens/ui_controller.h"
 #include "tests/support_game/game_test.h"
 
 namespace {
@@ -86,6 +90,27 @@ TEST_F(HouseAdPopupTest, TheBannerStripFollowsTheService) {
     EXPECT_TRUE(Active(popup->banner));
     popup->SetBannerVisible(false, info);
     EXPECT_FALSE(Active(popup->banner));
+}
+
+}  // namespace
+
+namespace {
+
+class HouseAdBannerTest : public testing_support::GameTest {};
+
+TEST_F(HouseAdBannerTest, TheCoinPanelMakesRoomForTheBannerAndGetsItBack) {
+    LoadScene(static_cast<int>(game::SceneEnum::Home));
+    Frames(2);
+    auto* popup = engine::FindObjectOfType<game::HouseAdPopup>();
+    ASSERT_NE(popup, nullptr);
+    auto* panel = game::UIController::instace->PanelMoney->GetComponent<engine::RectTransform>();
+    const float y = panel->anchored_position().y;
+    const auto info = engine::MakeAdInfo("0123456789abcdef", engine::AdFormat::Banner, "house");
+    popup->SetBannerVisible(true, info);
+    Frames(2);
+    EXPECT_FLOAT_EQ(panel->anchored_position().y, y - popup->banner_room);
+    popup->SetBannerVisible(false, info);
+    EXPECT_FLOAT_EQ(panel->anchored_position().y, y);
 }
 
 }  // namespace
