@@ -13,7 +13,7 @@
 #include "game/services/kmediation_adapt_switcher.h"
 #include "game/services/kmediation_adapter_max.h"
 #include "game/services/kmediation_config.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support_game/game_test.h"
 
 namespace mediation_test {
