@@ -22,6 +22,9 @@ struct AppOptions {
     std::string assets;
     /// "local": the house-ad service; "none": no ad ever loads (every rewarded video fails).
     std::string ads = "local";
+    /// Device locale and UTC offset in minutes instead of the system's ("fr_FR", +60).
+    std::optional<std::string> lang;
+    std::optional<int> tz_offset_minutes;
     /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
 };

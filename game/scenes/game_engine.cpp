@@ -11,6 +11,7 @@
 #include "engine/physics/physics_components.h"
 #include "engine/platform/fake_ad_sdk.h"
 #include "engine/platform/fake_analytics.h"
+#include "engine/platform/fake_push_platform.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_components.h"
@@ -69,6 +70,8 @@ std::unique_ptr<engine::Engine> BuildGameEngine(GameEngineOptions& options, engi
     if (!options.analytics) options.analytics = std::make_unique<engine::FakeAnalytics>();
     engine->AddSystem(std::move(options.ad_sdk));
     engine->AddSystem(std::move(options.analytics));
+    if (!options.push) options.push = std::make_unique<engine::FakePushPlatform>();
+    engine->AddSystem(std::move(options.push));
 
     engine->scenes().LoadBuildList(errors);
     return engine;

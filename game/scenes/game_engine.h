@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/ad_sdk.h"
 #include "engine/platform/analytics.h"
+#include "engine/platform/push_platform.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ struct GameEngineOptions {
     /// Platform services; default: the fakes (nothing loads, events are recorded).
     std::unique_ptr<engine::AdSdk> ad_sdk;
     std::unique_ptr<engine::Analytics> analytics;
+    std::unique_ptr<engine::PushPlatform> push;
 };
 
 /// Registers every component type, asset loader and static reset of the engine and the game.

@@ -8,6 +8,8 @@
 #include "game/services/kmediation_adapt_switcher.h"
 #include "game/services/kmediation_adapter_max.h"
 #include "game/services/kmediation_config.h"
+#include "game/services/ksdk_notification.h"
+#include "game/services/messaging_remote.h"
 
 namespace game {
 
@@ -16,6 +18,7 @@ void RegisterServiceComponents() {
     ComponentRegistry::Register<AdsAdapter>();
     ComponentRegistry::Register<KMediation_AdapterMAX>();
     ComponentRegistry::Register<HouseAdPopup>();
+    ComponentRegistry::Register<MessagingRemote>();
     engine::RegisterStaticReset("game.services", [] {
         AdsAdapter::instance.reset();
         KMediation_AdaptSwitcher::adapter.reset();
@@ -24,6 +27,8 @@ void RegisterServiceComponents() {
         KMediation_Config::path_override.clear();
         // A fresh process starts with the log on; the facade turns it off in release builds.
         engine::Log::SetEnabled(true);
+        KSDK::Notification::Reset();
+        MessagingRemote::initialized = false;
     });
 }
 
