@@ -37,6 +37,11 @@ const std::map<std::string, engine::SystemLanguage>& Notification::LanguageDicti
     return map;
 }
 
+engine::SystemLanguage Notification::GetLanguage() {
+    engine::Engine* engine = engine::Engine::current();
+    return engine ? engine::SystemLanguageFromLocale(engine->device().Locale()) : engine::SystemLanguage::Unknown;
+}
+
 std::string Notification::SubscribedLanguageCode() { return Store().GetString(kLanguageKey, ""); }
 int Notification::SubscribedTimeZoneHours() { return Store().GetInt(kTimeZoneKey, kNoTimeZone); }
 
@@ -50,8 +55,7 @@ void Notification::Initialize(engine::SystemLanguage language, std::optional<int
     if (IsInitialized) return;
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
-    if (language == engine::SystemLanguage::Unknown)
-        language = engine::SystemLanguageFromLocale(engine->device().Locale());
+    if (language == engine::SystemLanguage::Unknown) language = GetLanguage();
     LanguageCode = CodeFor(language);
     TimeZoneHours = HoursOf(utc_offset_minutes ? *utc_offset_minutes : engine->device().Now().utc_offset_minutes);
 

@@ -38,6 +38,8 @@ public:
     static const std::map<engine::SystemLanguage, std::string>& SupportedLanguages();
     /// Display names → languages; the game does not use it.
     static const std::map<std::string, engine::SystemLanguage>& LanguageDictionary();
+    /// The device's language.
+    static engine::SystemLanguage GetLanguage();
 
     /// Saved keys of the topics last subscribed.
     static constexpr const char* kLanguageKey = "Notification.LanguageCode";

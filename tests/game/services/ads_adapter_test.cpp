@@ -183,7 +183,7 @@ class AdsStartUpTest : public MediationTest {};
 TEST_F(AdsStartUpTest, AReleaseBuildSwitchesTheLogOffADebugBuildKeepsIt) {
     for (bool debug : {false, true}) {
         SCOPED_TRACE(debug);
-        engine::ResetStatics();
+        RestartEngine();
         game::KMediation_Config::path_override = dir.path() / game::KMediation_Config::kFileName;
         WriteGoodSettings();
         device().debug_build = debug;
@@ -219,7 +219,7 @@ TEST_F(AdsStartUpTest, BadSettingsKeepThePlaceholdersAndSayWhichFieldInOneLine) 
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::ResetStatics();
+        RestartEngine();
         game::KMediation_Config::path_override = dir.path() / game::KMediation_Config::kFileName;
         WriteSettings(c.file);
         sdk().sdk_key.clear();
