@@ -1,0 +1,19 @@
+#include "game/progression/progression_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/progression/achievement_popup.h"
+#include "game/progression/mission_ingame_popup.h"
+#include "game/progression/mission_item.h"
+#include "game/progression/mission_popup.h"
+
+namespace game {
+
+void RegisterProgressionComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<MissionItem>();
+    ComponentRegistry::Register<MissionPopup>();
+    ComponentRegistry::Register<AchievementPopup>();
+    ComponentRegistry::Register<MissionIngamePopup>();
+}
+
+}  // namespace game
