@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
@@ -64,6 +65,16 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return std::nullopt;
+    if (x != 'x' && x != 'X') return std::nullopt;
+    constexpr int kLeast = 16, kMost = 16384;
+    if (width < kLeast || height < kLeast || width > kMost || height > kMost) return std::nullopt;
+    return std::pair{width, height};
+}
+
 int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
@@ -77,6 +88,7 @@ int RunApp(const AppOptions& options) {
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
+    if (options.size) std::tie(engine_options.width, engine_options.height) = *options.size;
     engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;
