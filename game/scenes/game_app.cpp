@@ -16,6 +16,7 @@
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
 #include "game/scenes/level_launcher.h"
+#include "game/scenes/window_memory.h"
 
 namespace game {
 
@@ -89,7 +90,18 @@ int RunApp(const AppOptions& options) {
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
     if (options.size) std::tie(engine_options.width, engine_options.height) = *options.size;
-    engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
+    auto store = std::make_unique<engine::SqliteStore>(store_file);
+    WindowMemory window_memory(*store);
+    if (!options.headless && !options.size) {
+        engine::RenderDeviceOptions window;
+        window_memory.ApplyTo(window);
+        engine_options.width = window.width;
+        engine_options.height = window.height;
+        engine_options.x = window.x;
+        engine_options.y = window.y;
+        engine_options.fullscreen = window.fullscreen;
+    }
+    engine_options.store = std::move(store);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(engine_options, errors);
@@ -109,6 +121,7 @@ int RunApp(const AppOptions& options) {
         engine->scenes().LoadSceneNow(0);
     }
 
+    auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
     if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
@@ -120,6 +133,7 @@ int RunApp(const AppOptions& options) {
         while (!engine->quit_requested() && (!frames || frame < *frames)) {
             if (auto* manual = engine->manual_clock()) manual->Advance(1.0 / 60.0);
             engine->Frame();
+            if (render && !engine_options.headless) window_memory.Track(render->device());
             ++frame;
         }
     }

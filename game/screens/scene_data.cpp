@@ -40,7 +40,7 @@ engine::Sequence SceneData::IELoadScene(SceneEnum s) {
                     "Loading " + std::to_string(static_cast<int>(load->progress * 100)) + "%";
             co_await engine::NextFrame{};
         } else {
-            engine::Log::Info("Sync >= 0.9f");
+            engine::Log::Debug("Sync >= 0.9f");
             break;
         }
     }
