@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/progression/mission_string.h"
+#include "game/run/ingame_popup.h"
 #include "game/screens/ui_controller.h"
 
 namespace game {
@@ -56,6 +57,12 @@ int MissionIngamePopup::FirstIncompleteSlot() const {
 void MissionIngamePopup::Show(const std::any& data) {
     const int index = FirstIncompleteSlot();
     if (index < 0) return;
+    // Launched within the 2 s: the launch would have closed the banner, so it stays away
+    // rather than slide in over the flight.
+    if (UIController* ui = UIController::instace.get();
+        ui && ui->IngamePopup && ui->IngamePopup->started) {
+        return;
+    }
 
     Popup::Show(data);
     leave_timer_.Kill();

@@ -17,7 +17,8 @@ namespace game {
 /// The in-game mission banner: 2 s after a level is spawned it slides down from above the
 /// screen with the first mission not yet complete, stays 3 s after opening and slides back up,
 /// about 4.4 s in all, on real time so slow motion does not slow it. When every mission is
-/// complete there is nothing to chase and the banner stays away.
+/// complete there is nothing to chase, and after an early launch the run has begun: in both
+/// cases the banner stays away.
 class MissionIngamePopup : public Popup {
     ENGINE_COMPONENT(MissionIngamePopup)
 
@@ -37,7 +38,8 @@ public:
     void Validate(engine::AssetErrors& errors) const override;
     void OnDisable() override;
 
-    /// Opens with the first incomplete mission slot; does not open when there is none.
+    /// Opens with the first incomplete mission slot; does not open when there is none or when
+    /// the run has already been launched.
     void Show(const std::any& data = {}) override;
 
     /// The position of the first mission slot, in saved order, that is not complete; -1 when

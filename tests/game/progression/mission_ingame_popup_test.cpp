@@ -6,6 +6,7 @@
 #include "game/data/mission_item_pref.h"
 #include "game/progression/mission_popup.h"
 #include "engine/time/time.h"
+#include "game/run/ingame_popup.h"
 #include "game/screens/level_popup.h"
 #include "tests/game/screens/flow_test.h"
 
@@ -80,6 +81,14 @@ TEST_F(MissionIngamePopupTest, GoalsAddedToTheTableAfterTheSlotsWereMadeGetNoSlo
     ui().ShowMisison();
     EXPECT_EQ(ui().MissionPopup->game_object()->GetComponent<game::MissionPopup>()->items().size(),
               8u);
+}
+
+TEST_F(MissionIngamePopupTest, ALaunchBeforeItArrivesKeepsItAway) {
+    ui().LevelPopup->SpawnLevel();
+    RealSeconds(1);
+    ui().IngamePopup->BtnStartUp();
+    RealSeconds(1.5);
+    EXPECT_FALSE(Open());
 }
 
 TEST_F(MissionIngamePopupTest, TheLaunchClosesItAndItsPendingExitSparesTheNextOpening) {
