@@ -17,6 +17,7 @@
 #include "game/scenes/game_engine.h"
 #include "game/scenes/level_launcher.h"
 #include "game/scenes/window_memory.h"
+#include "game/screens/shop_pictures.h"
 
 namespace game {
 
@@ -86,6 +87,7 @@ int RunApp(const AppOptions& options) {
     std::filesystem::create_directories(data_dir, ec);
     const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
     if (options.fresh_data) RemoveSavedGame(store_file);
+    ShopPictures::cache_dir = data_dir / "cache" / "shop";
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;

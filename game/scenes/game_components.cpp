@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/data/saved_state.h"
 #include "game/hazards/hazard_components.h"
+#include "game/progression/daily_rating_components.h"
 #include "game/progression/progression_components.h"
 #include "game/run/run_components.h"
 #include "game/run/stickman.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterHazardComponents();
     RegisterProgressionComponents();
+    RegisterDailyRatingComponents();
 }
 
 void AddGameDumpHooks(engine::ScriptHooks& hooks) {

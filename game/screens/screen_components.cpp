@@ -14,6 +14,8 @@
 #include "game/screens/quit_prompt.h"
 #include "game/screens/rotate_hint.h"
 #include "game/screens/scene_data.h"
+#include "game/screens/shop_pictures.h"
+#include "game/screens/shop_popup.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_manager_dont_destroy_onload.h"
@@ -36,6 +38,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HomePopup>();
     ComponentRegistry::Register<SceneData>();
     ComponentRegistry::Register<PanelMoney>();
+    ComponentRegistry::Register<ShopPopup>();
     ComponentRegistry::Register<QuitPrompt>();
     ComponentRegistry::Register<RotateHint>();
     ComponentRegistry::Register<UIManager>();
@@ -46,6 +49,7 @@ void RegisterScreenComponents() {
         CompletePopup::show_count = 0;
         HomePopup::last_free_coin_time = 0;
         AdsAdapter::instance.reset();
+        ShopPictures::Clear();
     });
 }
 
