@@ -77,6 +77,7 @@ void SpinPopup::Fields(engine::FieldVisitor& v) {
     v("active_btn_countdown", active_btn_countdown);
     v("txt_free_spin", txt_free_spin);
     v("btn_daily_spin", btn_daily_spin);
+    v("skin_data", skin_data);
     v("burst", burst);
 }
 
@@ -153,7 +154,7 @@ void SpinPopup::Init(bool isScale) {
                 const spin_item& prize = hero_rewards[Draw(hero_pool_)];
                 if (!prize.avalable()) continue;
                 currents_[i] = prize;
-                if (label) label->text = HeroDisplayName(prize.hero);
+                if (label) label->text = HeroName(prize.hero);
                 if (icon) {
                     icon->transform()->set_local_scale(engine::Vec3(1));
                     icon->sprite = prize.img;
@@ -261,7 +262,7 @@ void SpinPopup::Grant(const spin_item& prize, int sector) {
             });
     }
     ui->set_hero_owened(prize.hero, true);
-    Toast("You got " + HeroDisplayName(prize.hero) + " hero", true);
+    Toast("You got " + HeroName(prize.hero) + " hero", true);
     engine::Ref<SpinPopup> self(this);
     engine::DelayedCall(
         kRefillDelay,
@@ -364,6 +365,14 @@ std::string SpinPopup::HeroDisplayName(hero value) {
         word_start = c == ' ';
     }
     return name;
+}
+
+std::string SpinPopup::HeroName(hero value) const {
+    if (skin_data) {
+        if (const skin* entry = skin_data->Find(value); entry && !entry->name.empty())
+            return entry->name;
+    }
+    return HeroDisplayName(value);
 }
 
 const spin_item* SpinPopup::CurrentOf(int index) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "game/data/hero_skin.h"
 #include "game/progression/spin_item.h"
 #include "game/screens/popup.h"
 
@@ -55,6 +56,8 @@ public:
     /// The countdown button's caption.
     engine::Ref<engine::Text> txt_free_spin;
     engine::Ref<engine::GameObject> btn_daily_spin;
+    /// The hero table whose names the shop shows; the wheel and its toast use them too.
+    engine::AssetRef<HeroSkin> skin_data;
     /// Stars thrown from the winning sector; each is reused.
     std::vector<engine::Ref<engine::Image>> burst;
 
@@ -83,8 +86,11 @@ public:
     int RemainingFreeSpinSeconds() const;
     /// "mm:ss" below an hour, "h:mm:ss" from an hour on.
     static std::string FormatRemaining(int seconds);
-    /// The hero's name for players: "squid_player" reads "Squid Player".
+    /// A hero's name made from its enum name: "squid_player" reads "Squid Player".
     static std::string HeroDisplayName(hero value);
+    /// The name players know the hero by: its name in `skin_data` (as the shop shows it), else
+    /// HeroDisplayName.
+    std::string HeroName(hero value) const;
 
     /// The prize sector `index` holds now; null when the wheel has not been filled.
     const spin_item* CurrentOf(int index) const;

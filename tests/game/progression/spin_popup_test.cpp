@@ -56,6 +56,14 @@ TEST_F(SpinPopupTest, CountdownTextsAndHeroNames) {
     for (const auto& [hero, want] : kNames) EXPECT_EQ(SpinPopup::HeroDisplayName(hero), want);
 }
 
+TEST_F(SpinPopupTest, HeroesGoByTheNamesTheShopShows) {
+    Open();
+    EXPECT_EQ(popup().HeroName(game::hero::iron), "BOLTPLATE");
+    EXPECT_EQ(popup().HeroName(game::hero::squid_soldier), "STAGEHAND");
+    popup().skin_data = {};
+    EXPECT_EQ(popup().HeroName(game::hero::squid_soldier), "Squid Soldier");
+}
+
 TEST_F(SpinPopupTest, HeroesFillSectorsZeroThreeSevenUntilAllAreOwned) {
     Open();
     std::set<int> heroes;
@@ -68,7 +76,7 @@ TEST_F(SpinPopupTest, HeroesFillSectorsZeroThreeSevenUntilAllAreOwned) {
         if (prize.is_hero) {
             heroes.insert(static_cast<int>(prize.hero));
             EXPECT_FALSE(ui().hero_owened(prize.hero));
-            EXPECT_EQ(SectorText(i), SpinPopup::HeroDisplayName(prize.hero));
+            EXPECT_EQ(SectorText(i), popup().HeroName(prize.hero));
         } else {
             EXPECT_EQ(SectorText(i), "+" + std::to_string(prize.coin));
         }
@@ -131,7 +139,7 @@ TEST_F(SpinPopupTest, AWonHeroIsOwnedShownAndNeverOfferedAgain) {
     EXPECT_TRUE(ui().hero_owened(hero));
     EXPECT_TRUE(Active(popup().hero_go));
     EXPECT_EQ(popup().hero_reward->sprite, won->img);
-    EXPECT_EQ(Toast(), "You got " + SpinPopup::HeroDisplayName(hero) + " hero");
+    EXPECT_EQ(Toast(), "You got " + popup().HeroName(hero) + " hero");
     RealSeconds(2.2);  // the refill
     for (int i = 0; i < 10; ++i) {
         const game::spin_item& prize = *popup().CurrentOf(i);
