@@ -8,6 +8,7 @@
 #include "engine/time/time.h"
 #include "game/run/ingame_popup.h"
 #include "game/screens/level_popup.h"
+#include "game/screens/pause_popup.h"
 #include "tests/game/screens/flow_test.h"
 
 namespace {
@@ -89,6 +90,21 @@ TEST_F(MissionIngamePopupTest, ALaunchBeforeItArrivesKeepsItAway) {
     ui().IngamePopup->BtnStartUp();
     RealSeconds(1.5);
     EXPECT_FALSE(Open());
+}
+
+TEST_F(MissionIngamePopupTest, TheRunsKeysWaitWhileTheMissionsScreenCoversTheRun) {
+    ASSERT_TRUE(ui().LevelPopup->PlayLevel(0));
+    RealSeconds(0.5);
+    ui().IngamePopup->BtnMission();
+    RealSeconds(0.3);
+    ASSERT_TRUE(ui().MissionPopup->game_object()->active_self());
+    Script("key space 0.6\nkey escape 0.1");
+    EXPECT_FALSE(ui().IngamePopup->started);
+    EXPECT_FALSE(ui().PausePopup->game_object()->active_self());
+    ui().MissionPopup->Hide();
+    Frames(1);
+    Script("key escape 0.1");
+    EXPECT_TRUE(ui().PausePopup->game_object()->active_self());
 }
 
 TEST_F(MissionIngamePopupTest, TheLaunchClosesItAndItsPendingExitSparesTheNextOpening) {
