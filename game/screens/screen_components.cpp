@@ -6,6 +6,7 @@
 #include "game/screens/complete_popup.h"
 #include "game/screens/home_popup.h"
 #include "game/screens/level_popup.h"
+#include "game/screens/level_thumbnail.h"
 #include "game/screens/lose_popup.h"
 #include "game/screens/noti_popup.h"
 #include "game/screens/panel_money.h"
@@ -40,6 +41,7 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<PanelMoney>();
     ComponentRegistry::Register<ShopPopup>();
     ComponentRegistry::Register<QuitPrompt>();
+    ComponentRegistry::Register<LevelThumbnail>();
     ComponentRegistry::Register<RotateHint>();
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<UIManagerDontDestroyOnload>();
@@ -49,6 +51,7 @@ void RegisterScreenComponents() {
         CompletePopup::show_count = 0;
         HomePopup::last_free_coin_time = 0;
         AdsAdapter::instance.reset();
+        LevelThumbnail::ResetStatics();
         ShopPictures::Clear();
     });
 }
