@@ -5,6 +5,7 @@
 #include "game/data/saved_state.h"
 #include "game/hazards/hazard_components.h"
 #include "game/progression/daily_rating_components.h"
+#include "game/progression/progression_components.h"
 #include "game/run/run_components.h"
 #include "game/run/stickman.h"
 #include "game/screens/level_popup.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     RegisterScreenComponents();
     RegisterHazardComponents();
     RegisterServiceComponents();
+    RegisterProgressionComponents();
     RegisterDailyRatingComponents();
 }
 
