@@ -22,6 +22,7 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/run/a_sound.h"
+#include "game/run/stickman.h"
 #include "game/screens/panel_money.h"
 #include "game/screens/ui_controller.h"
 #include "engine/ui/rect_transform.h"
@@ -50,6 +51,7 @@ void HouseAdPopup::Fields(engine::FieldVisitor& v) {
     v("interstitial_seconds", interstitial_seconds);
     v("vehicles", vehicles);
     v("vehicle_titles", vehicle_titles);
+    v("hero_template", hero_template);
     v("stage_height", stage_height);
     v("clip_seconds", clip_seconds);
     v("banner_room", banner_room);
@@ -60,6 +62,7 @@ void HouseAdPopup::Inspect(engine::FieldVisitor& v) {
     v("showing", on_screen);
     v("remaining", remaining_);
     v("shown_vehicle", shown_vehicle_);
+    v("shown_hero", shown_hero_);
 }
 
 void HouseAdPopup::Actions(engine::ActionVisitor& a) {
@@ -110,13 +113,9 @@ bool HouseAdPopup::PresentFullScreen(const engine::AdInfo& info, std::function<v
         }
     }
 
-    const int vehicle = PickVehicle();
-    BuildExhibit(vehicle);
-    if (txt_ad_title) {
-        txt_ad_title->text = vehicle > 0 && vehicle < static_cast<int>(vehicle_titles.size())
-                                 ? vehicle_titles[static_cast<std::size_t>(vehicle)]
-                                 : "RIDEDUZU";
-    }
+    const int item = PickItem();
+    BuildExhibit(item);
+    if (txt_ad_title) txt_ad_title->text = TitleOf(item);
     if (txt_ad_kind) txt_ad_kind->text = rewarded_kind_ ? "Watch to earn your reward" : "Ad";
     fullscreen->SetActive(true);
     RefreshTexts();
@@ -164,6 +163,7 @@ void HouseAdPopup::Close(bool watched) {
     if (fullscreen) fullscreen->SetActive(false);
     DropExhibit();
     shown_vehicle_ = 0;
+    shown_hero_ = -1;
     engine::Time::set_time_scale(saved_time_scale_);
     for (const auto& source : muted_) {
         if (source) source->set_mute(false);
@@ -198,35 +198,72 @@ void HouseAdPopup::RefreshTexts() {
     if (btn_skip_ad) btn_skip_ad->SetActive(rewarded_kind_ && !done);
 }
 
-int HouseAdPopup::PickVehicle() {
-    const int count = static_cast<int>(vehicles.size());
-    if (count <= 1) return 0;
+int HouseAdPopup::PickItem() {
+    const int vehicle_count = std::max(0, static_cast<int>(vehicles.size()) - 1);
+    const int hero_count = hero_template ? kHeroCount - 1 : 0;
+    const int count = vehicle_count + hero_count;
+    if (count == 0) return 0;
     SavedState saved;
-    // Turn through the vehicles the player lacks; when every one is owned, through them all.
+    auto available = [&](int item, bool unowned_only) {
+        if (item <= vehicle_count) {
+            if (!vehicles[static_cast<std::size_t>(item)]) return false;
+            return !unowned_only || !saved.vehicle_owened(static_cast<vehicle>(item));
+        }
+        return !unowned_only || !saved.hero_owened(static_cast<hero>(item - vehicle_count));
+    };
+    // Turn through what the player lacks, vehicles and heroes by turns; when everything is
+    // owned, through it all.
     for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < count - 1; ++i) {
-            const int v = 1 + (next_pick_ + i) % (count - 1);
-            if (!vehicles[static_cast<std::size_t>(v)]) continue;
-            if (pass == 0 && saved.vehicle_owened(static_cast<vehicle>(v))) continue;
-            next_pick_ = v % (count - 1);
-            return v;
+        for (int i = 0; i < count; ++i) {
+            const int k = (next_pick_ + i) % count;
+            // Alternate: even turns from the vehicles, odd ones from the heroes.
+            const int item = (k % 2 == 0 || hero_count == 0) ? 1 + (k / 2) % std::max(1, vehicle_count)
+                                                              : vehicle_count + 1 + (k / 2) % hero_count;
+            if (!available(item, pass == 0)) continue;
+            next_pick_ = k + 1;
+            return item;
         }
     }
     return 0;
 }
 
-void HouseAdPopup::BuildExhibit(int vehicle) {
+std::string HouseAdPopup::TitleOf(int item) const {
+    const int vehicle_count = std::max(0, static_cast<int>(vehicles.size()) - 1);
+    if (item >= 1 && item <= vehicle_count && item < static_cast<int>(vehicle_titles.size()))
+        return vehicle_titles[static_cast<std::size_t>(item)];
+    if (item > vehicle_count && exhibit_) {
+        if (auto* figure = exhibit_->GetComponent<Stickman>(); figure && figure->skin_data) {
+            if (const skin* look = figure->skin_data->Find(static_cast<hero>(item - vehicle_count));
+                look && !look->name.empty())
+                return look->name;
+        }
+    }
+    return "RIDEDUZU";
+}
+
+void HouseAdPopup::BuildExhibit(int item) {
     DropExhibit();
-    shown_vehicle_ = vehicle;
-    if (vehicle <= 0) return;
-    const auto& prefab = vehicles[static_cast<std::size_t>(vehicle)];
+    if (item <= 0) return;
+    const int vehicle_count = std::max(0, static_cast<int>(vehicles.size()) - 1);
+    const bool is_hero = item > vehicle_count;
+    if (is_hero) {
+        shown_hero_ = item - vehicle_count;
+    } else {
+        shown_vehicle_ = item;
+    }
+    const auto& prefab = is_hero ? hero_template : vehicles[static_cast<std::size_t>(item)];
     engine::AssetErrors errors;
     // Built detached: nothing of it wakes, so it has no bodies and touches no game state; it is
     // only drawn, by this component.
     exhibit_ = prefab->BuildDetached(errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
     if (!exhibit_) return;
-    // The vehicle alone: its rider is posed only once a run wakes it.
+    if (auto* figure = exhibit_->GetComponent<Stickman>(); figure && is_hero) {
+        // Dressed as the hero: the skin's colours and its own attachments.
+        figure->setup_hero_skin = static_cast<hero>(shown_hero_);
+        figure->LoadSkin();
+    }
+    // A vehicle alone: its rider is posed only once a run wakes it.
     engine::GameObject* body = exhibit_;
     if (auto* pairing = exhibit_->GetComponent<StickVehicle>(); pairing && pairing->vehicle)
         body = pairing->vehicle->game_object();
@@ -262,10 +299,15 @@ void HouseAdPopup::DropExhibit() {
     }
 }
 
+float HouseAdPopup::ExhibitScale() const {
+    // The clip is measured in vehicle widths; a standing figure counts by its height.
+    return std::max({1.0f, exhibit_size_.x, exhibit_size_.y * 0.9f});
+}
+
 void HouseAdPopup::PoseExhibit(float t) {
     if (!exhibit_) return;
     // In widths of the vehicle: it starts off the left edge and meets the block at the centre.
-    const float w = std::max(1.0f, exhibit_size_.x);
+    const float w = ExhibitScale();
     const float local = clip_seconds > 0 ? std::fmod(t, clip_seconds) : 0;
     const float contact = kBlockX * w - 0.5f * w;
     float x = contact;
@@ -294,8 +336,8 @@ void HouseAdPopup::DrawExhibit(engine::RenderDevice& device) {
     PoseExhibit(clip_time_);
 
     // Wide enough for the whole clip (about five vehicle widths), tall enough for the flip.
-    const float w = std::max(1.0f, exhibit_size_.x);
-    const float view_height = std::max({stage_height, 5.2f * w * rect->h / rect->w, exhibit_size_.y * 3.2f});
+    const float w = ExhibitScale();
+    const float view_height = std::max({stage_height, 5.2f * w * rect->h / rect->w, exhibit_size_.y * 2.6f});
     engine::RenderContext context{
         .device = device,
         .mesh = mesh_,

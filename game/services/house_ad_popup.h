@@ -18,9 +18,9 @@ class Text;
 
 namespace game {
 
-/// The local ad service's screen: full-screen house ads for a vehicle the player does not own,
-/// drawn live from the vehicle's own template (it rolls in and crashes into a block, again and
-/// again) with its name and "Get it in the shop", a countdown and a close button; and the
+/// The local ad service's screen: full-screen house ads for a vehicle or hero the player does not
+/// own, drawn live from its own template (a vehicle rolls in and crashes into a block, a hero
+/// tumbles into it, again and again) with its name and "Get it in the shop", a countdown and a close button; and the
 /// banner strip at the top centre. While a full-screen ad shows, the game's time scale is 0 and
 /// the music is muted; both come back on close.
 ///
@@ -46,6 +46,8 @@ public:
     /// The vehicle templates by vehicle value (entry 0, on foot, is empty) and their titles.
     std::vector<engine::AssetRef<engine::Prefab>> vehicles;
     std::vector<std::string> vehicle_titles;
+    /// The stick-figure template heroes are shown on (its skin table names and colours them).
+    engine::AssetRef<engine::Prefab> hero_template;
     /// World units of height the stage shows.
     float stage_height = 16;
     /// Real seconds of one run of the crash clip.
@@ -72,12 +74,17 @@ public:
     bool showing() const { return static_cast<bool>(closed_); }
     /// The vehicle value the ad on screen shows (0 when none).
     int shown_vehicle() const { return shown_vehicle_; }
+    /// The hero value the ad on screen shows (-1 when none).
+    int shown_hero() const { return shown_hero_; }
 
 private:
     void Close(bool watched);
-    int PickVehicle();
-    void BuildExhibit(int vehicle);
+    /// The next item the player lacks: 1..16 vehicles, 17.. heroes 1..8 (0: none).
+    int PickItem();
+    void BuildExhibit(int item);
+    std::string TitleOf(int item) const;
     void DropExhibit();
+    float ExhibitScale() const;
     void PoseExhibit(float t);
     void DrawExhibit(engine::RenderDevice& device);
     void RefreshTexts();
@@ -100,6 +107,7 @@ private:
     engine::Vec2 exhibit_size_{6};
     int overlay_id_ = -1;
     int shown_vehicle_ = 0;
+    int shown_hero_ = -1;
     int next_pick_ = 0;
     int last_countdown_shown_ = -1;
 };

@@ -65,7 +65,7 @@ TEST_F(HouseAdPopupTest, SkippingARewardedAdEarnsNothingAndAnInterstitialClosesA
     EXPECT_EQ(engine::Time::time_scale(), 1.0f);
 }
 
-TEST_F(HouseAdPopupTest, TheAdShowsAVehicleThePlayerLacksAndMutesTheMusicMeanwhile) {
+TEST_F(HouseAdPopupTest, TheAdsShowWhatThePlayerLacksAndMuteTheMusicMeanwhile) {
     engine::GameObject* music = engine().world().CreateGameObject("music");
     auto* source = music->AddComponent<engine::AudioSource>();
     auto* sound = music->AddComponent<game::ASound>();
@@ -74,13 +74,24 @@ TEST_F(HouseAdPopupTest, TheAdShowsAVehicleThePlayerLacksAndMutesTheMusicMeanwhi
     game::SavedState saved;
     for (int v = 1; v < game::kVehicleCount; ++v)
         if (v != 9) saved.set_vehicle_owened(static_cast<game::vehicle>(v), true);
+    for (int h = 1; h < game::kHeroCount; ++h)
+        if (h != 2) saved.set_hero_owened(static_cast<game::hero>(h), true);
+    // Vehicles and heroes by turns, only what is not owned.
     ASSERT_TRUE(Present(engine::AdFormat::Interstitial));
-    EXPECT_EQ(popup->shown_vehicle(), 9);
-    EXPECT_EQ(popup->txt_ad_title->text, "ROCKET");
+    EXPECT_EQ(popup->shown_hero(), 2);
+    EXPECT_EQ(popup->shown_vehicle(), 0);
+    EXPECT_EQ(popup->txt_ad_title->text, "HEXGUARD");
     EXPECT_TRUE(source->mute());
     popup->BtnCloseAd();
     EXPECT_FALSE(source->mute());
-    EXPECT_EQ(popup->shown_vehicle(), 0);
+    EXPECT_EQ(popup->shown_hero(), -1);
+
+    ASSERT_TRUE(Present(engine::AdFormat::Interstitial));
+    EXPECT_EQ(popup->shown_vehicle(), 9);
+    EXPECT_EQ(popup->shown_hero(), -1);
+    EXPECT_EQ(popup->txt_ad_title->text, "ROCKET");
+    popup->BtnCloseAd();
+    EXPECT_EQ(closes, (std::vector<bool>{false, false}));
 }
 
 TEST_F(HouseAdPopupTest, TheBannerStripFollowsTheService) {
