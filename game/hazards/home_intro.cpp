@@ -54,6 +54,12 @@ void HomeIntro::Start() {
     Replay();
 }
 
+void HomeIntro::OnDestroy() {
+    // The home scene is going (to the splash): neither the demo's nor a run's slow motion may
+    // follow into the next scene.
+    engine::Time::set_time_scale(1);
+}
+
 void HomeIntro::Replay() {
     // The level list may bring the demo back after a Stop hid it.
     if (!game_object()->active_self()) game_object()->SetActive(true);

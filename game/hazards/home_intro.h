@@ -31,6 +31,8 @@ public:
     void Actions(engine::ActionVisitor& a) override;
     void Validate(engine::AssetErrors& errors) const override;
     void Start() override;
+    /// Time scale 1 when the home scene goes (e.g. to the splash): no slow motion follows.
+    void OnDestroy() override;
 
     /// Plays the demo again from the start.
     void Replay();

@@ -10,6 +10,7 @@
 #include "engine/platform/fake_ad_sdk.h"
 #include "engine/ui/text.h"
 #include "game/data/scene_enum.h"
+#include "game/hazards/home_intro.h"
 #include "game/screens/home_popup.h"
 #include "game/screens/noti_popup.h"
 #include "game/screens/panel_money.h"
@@ -54,9 +55,14 @@ public:
         LoadHome();
     }
 
-    /// Loads the home scene and lets its start-up (1 s of delayed steps) run.
-    void LoadHome() {
+    /// Loads the home scene and lets its start-up (1 s of delayed steps) run. The crash demo
+    /// behind the home screen is stopped before it starts unless asked for: its slow motion and
+    /// its bombs in the run container would change what the screens' tests measure.
+    void LoadHome(bool with_demo = false) {
         LoadScene(static_cast<int>(game::SceneEnum::Home));
+        if (!with_demo) {
+            if (auto* intro = engine::FindObjectOfType<game::HomeIntro>(true)) intro->Stop();
+        }
         RealSeconds(1.1);
     }
 
