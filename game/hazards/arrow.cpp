@@ -1,4 +1,5 @@
 #include "game/hazards/arrow.h"
+#include "game/framework/run_tally.h"
 
 #include <cmath>
 
@@ -88,6 +89,7 @@ void Arrow::Update() {
                                           Planar(transform()->position()));
             if (d < kAutoFireRange) {
                 auto_fire = false;
+                RunTally::HazardFired("arrow_trap");
                 Fire(nullptr, Planar(transform()->right()), kAutoFireSpeed);
             }
         }

@@ -1,4 +1,5 @@
 #include "game/hazards/bomb.h"
+#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/core/event.h"
@@ -58,6 +59,7 @@ engine::Sequence Bomb::IEBomb() {
 void Bomb::bomb() {
     if (done_) return;
     done_ = true;
+    RunTally::HazardFired("timed_bomb");
     const engine::Vec3 at = transform()->position();
     Stickman* figure = Stickman::instance.get();
     engine::GameObject* effect = par.get();

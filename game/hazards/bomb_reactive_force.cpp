@@ -1,4 +1,5 @@
 #include "game/hazards/bomb_reactive_force.h"
+#include "game/framework/run_tally.h"
 
 #include <string>
 
@@ -77,6 +78,7 @@ void BombReactiveForce::OnCollisionEnter2D(const engine::Collision2D& collision)
 void BombReactiveForce::bomb() {
     if (exploded_) return;
     exploded_ = true;
+    RunTally::HazardFired("bomb");
     if (engine::GameObject* effect = par.get()) {
         effect->SetActive(true);
         effect->transform()->SetParent(RunLinks::RunContainer(), true);

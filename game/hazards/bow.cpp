@@ -1,4 +1,5 @@
 #include "game/hazards/bow.h"
+#include "game/framework/run_tally.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -86,6 +87,7 @@ engine::Vec2 Bow::ChevronOffset(int j, int lines, float line_space) {
 
 engine::Sequence Bow::IEAttack() {
     for (int volley = 0; volley < bullet_count; ++volley) {
+        RunTally::HazardFired("bow");
         for (int j = 0; j < bullet_line; ++j) {
             Stickman* figure = Stickman::instance.get();
             if (!figure) break;

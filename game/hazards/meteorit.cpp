@@ -1,4 +1,5 @@
 #include "game/hazards/meteorit.h"
+#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
@@ -54,6 +55,7 @@ void Meteorit::OnCollisionStay2D(const engine::Collision2D& collision) {
 void Meteorit::Burst(engine::GameObject* other) {
     if (!other || !game_object()->active_self()) return;
     if (!other->CompareTag(kTagGround) && !other->CompareTag(kTagBone)) return;
+    RunTally::HazardFired("meteor");
     if (engine::GameObject* effect = par.get()) {
         for (auto* particles : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) {
             particles->Clear(false);

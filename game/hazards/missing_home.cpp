@@ -1,4 +1,5 @@
 #include "game/hazards/missing_home.h"
+#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
@@ -58,6 +59,7 @@ void MissingHome::OnTriggerEnter2D(engine::Collider2D* other) {
     if (completed_ || !other || !other->CompareTag(kTagBone)) return;
     // One missile, one blast: later segments it brushes are ignored.
     completed_ = true;
+    RunTally::HazardFired(is_launcher ? "latching_missile" : "missile");
     engine::Transform* segment = other->transform();
     if (!is_launcher) {
         StartSequence(IEExplosion(segment, 0));

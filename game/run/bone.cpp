@@ -1,4 +1,5 @@
 #include "game/run/bone.h"
+#include "game/framework/run_tally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -204,6 +205,7 @@ void Bone::Tint(float t) {
 }
 
 void Bone::ShowBone() {
+    if (!is_home_intro) RunTally::BoneBroken(this);
     if (ieshowBone_) StopSequence(ieshowBone_);
     CameraFollow* camera = CameraFollow::instance.get();
     if (!is_home_intro && camera && !camera->freeze_cam_size() && ComfortSettings::camera_motion()) {

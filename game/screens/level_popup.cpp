@@ -1,4 +1,5 @@
 #include "game/screens/level_popup.h"
+#include "game/framework/run_tally.h"
 
 #include <string>
 
@@ -231,6 +232,7 @@ void LevelPopup::SpawnLevel() {
     // replay pressed twice runs twice: one run at a time, or a second level and figure would be
     // built over the first.
     if (spawn_setup_.IsActive()) return;
+    RunTally::Reset();
     ui->set_level_count_play(ui->level_count_play() + 1);
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
