@@ -11,6 +11,7 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
@@ -122,7 +123,15 @@ private:
                 } else if (!Do("tap CompletePopup.btn_replay")) {
                     return;
                 }
-                Do("wait 1.3");
+                // Replay empties the last run one object per frame before it builds the next.
+                const bool on_foot = vehicle == 0;
+                WaitFor(10, [on_foot] {
+                    IngamePopup* ingame = UI() ? UI()->IngamePopup.get() : nullptr;
+                    if (!ingame || !ingame->game_object()->active_in_hierarchy() || ingame->started) return false;
+                    if (!Stickman::instance) return false;
+                    return !on_foot || (ingame->btn_next && ingame->btn_next->active_in_hierarchy());
+                });
+                Do("wait 1.2");
                 PlayRun(run);
                 runs.push_back(run);
                 out_ << FormatAutoplayRun(run) << "\n";
@@ -258,8 +267,12 @@ std::string FormatAutoplaySummary(const std::vector<AutoplayRun>& level_runs, fl
 
 int RunAutoplay(engine::Engine& engine, const AutoplayOptions& options, std::ostream& out,
                 std::vector<AutoplayRun>* runs) {
+    // The bot's lines are the output; the game's own diagnostic lines would bury them.
+    const bool was_enabled = engine::Log::enabled();
+    engine::Log::SetEnabled(false);
     Bot bot(engine, options, out);
     const int code = bot.Play();
+    engine::Log::SetEnabled(was_enabled);
     if (runs) *runs = bot.all_;
     return code;
 }
