@@ -25,6 +25,7 @@
 #include "game/screens/home_popup.h"
 #include "game/screens/level_popup.h"
 #include "game/screens/ui_controller.h"
+#include "game/services/house_ad_popup.h"
 
 namespace game {
 namespace {
@@ -55,7 +56,29 @@ public:
           runner_(engine, hooks_, std::filesystem::temp_directory_path()) {}
 
     bool Do(const std::string& commands) {
-        return runner_.RunText(commands, "autoplay") == 0;
+        CloseAd();
+        const bool ok = runner_.RunText(commands, "autoplay") == 0;
+        CloseAd();
+        return ok;
+    }
+
+    /// Closes a full-screen ad the way a player does: its close button, once it is offered.
+    void CloseAd() {
+        for (int frame = 0; frame < 60 * 60; ++frame) {
+            HouseAdPopup* ad = engine::FindObjectOfType<HouseAdPopup>();
+            if (!ad || !ad->showing()) return;
+            const auto at = ad->btn_close_ad && ad->btn_close_ad->active_in_hierarchy()
+                                 ? hooks_.screen_point(ad->btn_close_ad.get())
+                                 : std::nullopt;
+            if (at) {
+                hooks_.pointer_down(*at);
+                runner_.RunText("frames 1", "autoplay");
+                hooks_.pointer_up(*at);
+                runner_.RunText("frames 2", "autoplay");
+            } else {
+                runner_.RunText("frames 1", "autoplay");
+            }
+        }
     }
 
     /// Runs frames until `done` holds or `seconds` of game time have passed (real time also
