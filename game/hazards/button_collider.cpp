@@ -1,4 +1,5 @@
 #include "game/hazards/button_collider.h"
+#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
@@ -20,6 +21,7 @@ void ButtonCollider::Validate(engine::AssetErrors& errors) const {
 }
 
 void ButtonCollider::OnMouseDown() {
+    RunTally::HazardFired("button");
     onClick.Invoke();
 }
 

@@ -1,4 +1,5 @@
 #include "game/hazards/ironman.h"
+#include "game/framework/run_tally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,7 @@ engine::Sequence Ironman::IEActive() {
         last_bone_.reset();
         follow_cam_duration_ = kBurstSeconds;
         fire_count -= 1;
+        RunTally::HazardFired("attacker_drone");
         offset_ = Wander();
         co_await engine::WaitSeconds(kBurstSeconds);
         // The burst ends with its wait: the countdown of the per-frame work, summed frame by

@@ -17,6 +17,7 @@
 #include "engine/time/time.h"
 #include "game/data/saved_state.h"
 #include "game/framework/run_tally.h"
+#include "game/hazards/button_collider.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
 #include "game/scenes/game_engine.h"
@@ -216,6 +217,15 @@ private:
         if (!ingame) return;
         for (int i = 0; run.vehicle == 0 && ingame->pose() != run.point && i <= MaxPoint(); ++i) {
             Do("tap IngamePopup.btn_next\nframes 2");
+        }
+        // A player tries the level's push buttons before the launch (a door opens or closes).
+        for (ButtonCollider* button : engine::FindObjectsOfType<ButtonCollider>()) {
+            if (const auto at = hooks_.screen_point(button->game_object())) {
+                hooks_.pointer_down(*at);
+                Do("frames 1");
+                hooks_.pointer_up(*at);
+                Do("frames 2");
+            }
         }
         // The gauge swings 0 -> 1 -> 0 in two seconds: released after one it is full.
         Do("hold /Canvas/ingame_popup/main/menu/btn_start 1");

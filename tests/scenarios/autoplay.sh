@@ -21,7 +21,8 @@ summaries=$(grep -c "^summary level" "$data/all.txt")
 grep -q "NO-RESULTS" "$data/all.txt" && fail "a run did not reach its results screen within 30 s"
 grep "^summary level" "$data/all.txt" | grep -q "median score on foot 0," &&
     fail "a level's median score on foot is zero"
-for kind in bow arrow_wall arrow_trap bomb timed_bomb missile latching_missile meteor meteor_shower; do
+for kind in bow arrow_wall arrow_trap bomb timed_bomb missile latching_missile meteor meteor_shower \
+            saw hammer boost_pad wind sliding_platform attacker_drone attacker_ship button door_opened; do
     grep "^level " "$data/all.txt" | grep -q "hazards .*\b$kind:" || fail "no run set off a $kind"
 done
 

@@ -98,7 +98,11 @@ TEST_F(LevelContentTest, EveryHazardIsPlacedAndTheLastLevelCombinesTheMost) {
         "templates/hazards/arrow_auto.json",    "templates/hazards/bomb_reactive.json",
         "templates/hazards/bomb_timed.json",    "templates/hazards/missile.json",
         "templates/hazards/missile_launcher.json", "templates/hazards/meteor.json",
-        "templates/hazards/meteor_shower.json"};
+        "templates/hazards/meteor_shower.json", "templates/hazards/ironman.json",
+        "templates/hazards/venom_spaceship.json", "templates/props/saw.json",
+        "templates/props/hammer.json",          "templates/props/boost_pad.json",
+        "templates/props/wind_zone.json",       "templates/props/sliding_platform.json",
+        "templates/props/button_door.json"};
     std::set<std::string> placed;
     std::size_t most = 0, last = 0;
     const std::size_t count = game::LevelPopup::prices.size();
