@@ -240,6 +240,7 @@ private:
             run.score = figure->get_score;
             run.flight = figure->air_time_score;
             run.flips = figure->flip_counter;
+            run.rest = figure->transform()->position();
         }
         run.bones = RunTally::bones_broken();
         std::string hazards;
@@ -263,9 +264,9 @@ private:
 std::string FormatAutoplayRun(const AutoplayRun& run) {
     return fmt::format(
         "level {:02d} point {} vehicle {:<12} score {:>8.0f} bones {:>2} flight {:5.2f} s flips {} "
-        "time {:5.1f} s {} hazards {}",
+        "time {:5.1f} s at {:.0f},{:.0f} {} hazards {}",
         run.level, run.point, VehicleName(run.vehicle), run.score, run.bones, run.flight, run.flips,
-        run.seconds, run.finished ? "results" : "NO-RESULTS", run.hazards);
+        run.seconds, run.rest.x, run.rest.y, run.finished ? "results" : "NO-RESULTS", run.hazards);
 }
 
 std::string FormatAutoplaySummary(const std::vector<AutoplayRun>& level_runs, float run_limit) {

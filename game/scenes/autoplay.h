@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
+
 namespace engine {
 class Engine;
 }
@@ -33,7 +35,8 @@ struct AutoplayRun {
     int flips = 0;
     float seconds = 0;  ///< game time from the launch to the results screen
     bool finished = false;  ///< the results screen opened within the limit
-    std::string hazards;    ///< "bow:3 bomb:1", or "-"
+    std::string hazards;    ///< "bow:3,bomb:1", or "-"
+    engine::Vec3 rest{0};   ///< where the figure lay when the results opened (world units)
 };
 
 /// Plays the game through its screens as a player would: from the home screen into each level's
