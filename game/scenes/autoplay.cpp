@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/time/time.h"
@@ -304,6 +305,7 @@ int RunAutoplay(engine::Engine& engine, const AutoplayOptions& options, std::ost
     // The bot's lines are the output; the game's own diagnostic lines would bury them.
     const bool was_enabled = engine::Log::enabled();
     engine::Log::SetEnabled(false);
+    engine::Random::Seed(options.seed);
     Bot bot(engine, options, out);
     const int code = bot.Play();
     engine::Log::SetEnabled(was_enabled);

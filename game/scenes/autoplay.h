@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct AutoplayOptions {
     std::vector<int> vehicles = {0, 3, 10, 13};
     /// Game seconds a run may take from the launch to its results screen.
     float run_limit = 30;
+    /// The random numbers start again from this seed when the bot starts, so its lines do not
+    /// depend on what the start-up drew (level pictures are drawn only when missing).
+    std::uint32_t seed = 12345;
 };
 
 /// One run of the bot.

@@ -187,7 +187,7 @@ int RunApp(const AppOptions& options) {
     auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
     if (options.autoplay) {
-        code = RunAutoplay(*engine, AutoplayOptions{.level = options.autoplay_level}, std::cout);
+        code = RunAutoplay(*engine, AutoplayOptions{.level = options.autoplay_level, .seed = options.seed}, std::cout);
     } else if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
         code = runner.RunFile(options.script);

@@ -28,6 +28,7 @@ done
 
 "$game" --autoplay-level 9 --ads local --seed 7 --data-dir "$data/one" --fresh-data > "$data/one.txt" 2>&1 ||
     fail "autoplay of level 9 exited non-zero"
+# A second fresh data folder: the same seed, the same lines.
 "$game" --autoplay-level 9 --ads local --seed 7 --data-dir "$data/two" --fresh-data > "$data/two.txt" 2>&1
 cmp -s "$data/one.txt" "$data/two.txt" || fail "the same seed printed different lines"
 [ "$(grep -c "^level 09" "$data/one.txt")" -eq 11 ] || fail "level 9 alone did not play 11 runs"
