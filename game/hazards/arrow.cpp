@@ -1,5 +1,4 @@
 #include "game/hazards/arrow.h"
-#include "game/framework/run_tally.h"
 
 #include <cmath>
 
@@ -16,6 +15,7 @@
 #include "game/data/layer_define.h"
 #include "game/data/tag_define.h"
 #include "game/framework/pool_object.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"

@@ -1,10 +1,10 @@
 #include "game/hazards/bomb.h"
-#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/core/event.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/a_sound.h"
 #include "game/run/stickman.h"

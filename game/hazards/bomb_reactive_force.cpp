@@ -1,5 +1,4 @@
 #include "game/hazards/bomb_reactive_force.h"
-#include "game/framework/run_tally.h"
 
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"

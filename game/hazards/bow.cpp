@@ -1,5 +1,4 @@
 #include "game/hazards/bow.h"
-#include "game/framework/run_tally.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include "engine/core/asset_errors.h"
 #include "engine/core/prefab.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/arrow.h"
 #include "game/hazards/run_links.h"
 #include "game/run/stickman.h"

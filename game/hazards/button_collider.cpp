@@ -1,8 +1,8 @@
 #include "game/hazards/button_collider.h"
-#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
+#include "game/framework/run_tally.h"
 
 namespace game {
 

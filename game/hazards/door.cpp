@@ -1,8 +1,8 @@
 #include "game/hazards/door.h"
-#include "game/framework/run_tally.h"
 
 #include <fmt/format.h>
 #include "engine/core/asset_errors.h"
+#include "game/framework/run_tally.h"
 
 namespace game {
 

@@ -1,5 +1,4 @@
 #include "game/hazards/ironman.h"
-#include "game/framework/run_tally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/line_renderer.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/beam_strike.h"
 #include "game/run/stickman.h"
 

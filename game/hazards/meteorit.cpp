@@ -1,5 +1,4 @@
 #include "game/hazards/meteorit.h"
-#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
@@ -8,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "game/data/tag_define.h"
 #include "game/framework/pool_object.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 
 namespace game {

@@ -1,10 +1,10 @@
 #include "game/hazards/meteorit_control.h"
-#include "game/framework/run_tally.h"
 
 #include <cmath>
 
 #include "engine/core/asset_errors.h"
 #include "engine/core/random.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/meteorit.h"
 
 namespace game {

@@ -1,11 +1,11 @@
 #include "game/hazards/missing_home.h"
-#include "game/framework/run_tally.h"
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"

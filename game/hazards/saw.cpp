@@ -1,11 +1,11 @@
 #include "game/hazards/saw.h"
-#include "game/framework/run_tally.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/tween/tween.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/a_sound.h"
 #include "game/run/stickman.h"
 

@@ -1,5 +1,4 @@
 #include "game/hazards/speedup.h"
-#include "game/framework/run_tally.h"
 
 #include <algorithm>
 
@@ -8,6 +7,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/stickman.h"
 
 namespace game {

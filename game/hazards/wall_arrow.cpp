@@ -1,5 +1,4 @@
 #include "game/hazards/wall_arrow.h"
-#include "game/framework/run_tally.h"
 
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/arrow.h"
 
 namespace game {

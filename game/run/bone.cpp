@@ -1,5 +1,4 @@
 #include "game/run/bone.h"
-#include "game/framework/run_tally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/tween/tween.h"
 #include "game/data/comfort_settings.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/sound_control.h"

@@ -1,5 +1,4 @@
 #include "game/screens/level_popup.h"
-#include "game/framework/run_tally.h"
 
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/bomb_reactive_force.h"
 #include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
