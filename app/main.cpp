@@ -42,12 +42,18 @@ int main(int argc, char** argv) {
                }
            },
            "Window or off-screen size in pixels, WxH (e.g. 2340x1080)");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Play every level through the screens at full gauge, on foot and on three vehicles; "
+                 "print one line per run and a summary per level");
+    cli.add_option("--autoplay-level", options.autoplay_level, "With --autoplay: only level N");
     std::vector<std::string> preview;
     cli.add_option("--preview", preview,
                    "Render a whole level (N, level_NN or a template path) to a PNG and exit: "
                    "--preview 3 level3.png")
         ->expected(2);
     CLI11_PARSE(cli, argc, argv);
+    if (options.autoplay_level) options.autoplay = true;
+    if (options.autoplay) options.headless = true;
     if (preview.size() == 2) {
         options.preview_level = preview[0];
         options.preview_out = preview[1];

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <tuple>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
+#include "game/scenes/autoplay.h"
 #include "game/scenes/level_launcher.h"
 #include "game/scenes/level_preview.h"
 #include "game/scenes/window_memory.h"
@@ -184,7 +186,9 @@ int RunApp(const AppOptions& options) {
 
     auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
-    if (!options.script.empty()) {
+    if (options.autoplay) {
+        code = RunAutoplay(*engine, AutoplayOptions{.level = options.autoplay_level, .seed = options.seed}, std::cout);
+    } else if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
         code = runner.RunFile(options.script);
     } else {

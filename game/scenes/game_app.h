@@ -31,6 +31,9 @@ struct AppOptions {
     /// Render one level ("3", "level_03" or "levels/level_03.json") to this PNG and exit.
     std::string preview_level;
     std::string preview_out;
+    /// Play every level (or `autoplay_level`) through the screens and print one line per run.
+    bool autoplay = false;
+    std::optional<int> autoplay_level;
 };
 
 /// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.
