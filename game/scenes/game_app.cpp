@@ -109,7 +109,7 @@ int RunApp(const AppOptions& options) {
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
-    if (engine_options.headless) {
+    if (engine_options.headless && !options.draw_every_frame) {
         if (auto* render = engine->GetSystem<engine::RenderSystem>()) render->set_rendering_enabled(false);
     }
 
