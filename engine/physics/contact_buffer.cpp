@@ -17,7 +17,9 @@
 
 namespace engine {
 
-ContactBuffer::ContactBuffer(PhysicsWorld& world) : world_(world) {}
+ContactBuffer::ContactBuffer(PhysicsWorld& world) : world_(world) {
+    spare_records_.reserve(kMaxSpareRecords);
+}
 ContactBuffer::~ContactBuffer() = default;
 
 void ContactBuffer::Capture(b2Contact* contact, const Key& key, Info& info) const {

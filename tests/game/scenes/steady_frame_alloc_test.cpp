@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
@@ -27,7 +28,9 @@
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
 #include "game/screens/ui_controller.h"
+#include "game/hazards/vehicle.h"
 #include "game/scenes/game_engine.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -150,6 +153,13 @@ protected:
         hud->BtnStartUp();
     }
 
+    /// Runs script commands against the game (taps, holds, store values).
+    void Script(const std::string& commands) {
+        engine::test::TempDir out;
+        engine::ScriptRunner runner(*engine_, game::MakeScriptHooks(*engine_), out.path());
+        ASSERT_EQ(runner.RunText(commands, "alloc test"), 0) << runner.failure();
+    }
+
     std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -183,6 +193,20 @@ TEST_F(SteadyFrameAllocTest, FlightRestAndResults) {
     ASSERT_TRUE(figure->endgame);
     engine_->RunFrames(kSettleFrames);  // the results screen animates in
     ExpectNone(Count(kCountedFrames), "results screen over the figure at rest");
+}
+
+// A vehicle run through the game's own screens: the bike waits on the start line with its
+// rider seated, then rides off at full gauge.
+TEST_F(SteadyFrameAllocTest, VehicleRun) {
+    engine_->scenes().LoadSceneNow(1);
+    Script("wait-until 8 expect-active HomePopup true\nwait 1.2\ntap btn_play\nwait 0.5\n"
+           "set-store vehicle_use 7\ntap LevelPopup.btn_levels[0]\nwait 1.5\n"
+           "expect-active IngamePopup true\nexpect-field Vehicle.is_launched == false");
+    ExpectNone(Count(kCountedFrames), "vehicle on the start line");
+    Script("hold btn_start 1\nexpect-field Vehicle.is_launched == true");
+    const std::vector<long> ride = Count(30);
+    const long allocating = std::count_if(ride.begin(), ride.end(), [](long n) { return n > 0; });
+    EXPECT_LE(allocating, 3) << "vehicle ride: " << testing::PrintToString(ride);
 }
 
 }  // namespace
