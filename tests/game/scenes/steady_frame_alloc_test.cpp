@@ -196,11 +196,11 @@ TEST_F(SteadyFrameAllocTest, FlightRestAndResults) {
 }
 
 // A vehicle run through the game's own screens: the bike waits on the start line with its
-// rider seated, then rides off at full gauge.
+// rider seated (the level's mission panel already come and gone), then rides off at full gauge.
 TEST_F(SteadyFrameAllocTest, VehicleRun) {
     engine_->scenes().LoadSceneNow(1);
     Script("wait-until 8 expect-active HomePopup true\nwait 1.2\ntap btn_play\nwait 0.5\n"
-           "set-store vehicle_use 7\ntap LevelPopup.btn_levels[0]\nwait 1.5\n"
+           "set-store vehicle_use 7\ntap LevelPopup.btn_levels[0]\nwait 9\n"
            "expect-active IngamePopup true\nexpect-field Vehicle.is_launched == false");
     ExpectNone(Count(kCountedFrames), "vehicle on the start line");
     Script("hold btn_start 1\nexpect-field Vehicle.is_launched == true");
