@@ -22,6 +22,7 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
@@ -47,6 +48,7 @@ void RemoveSavedGame(const std::filesystem::path& store_file) {
 }
 
 int Validate() {
+    engine::Sprite::SetCheckOnLoad(true);
     GameEngineOptions options;
     options.headless = true;
     options.draw = false;
