@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Rideduzu: launch a stick figure into hazard-filled levels."};
     cli.add_flag("--headless", options.headless,
                  "Run without a window: a manual clock at 60 frames per second, no audio device");
+    cli.add_flag("--draw-every-frame", options.draw_every_frame,
+                 "Headless: draw every frame as a window would (for profiling the drawing)");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--data-dir", options.data_dir, "Folder of the saved game (default: XDG data folder)");
     cli.add_flag("--fresh-data", options.fresh_data, "Start with an empty saved game in --data-dir");

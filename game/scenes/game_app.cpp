@@ -23,6 +23,7 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
@@ -49,6 +50,7 @@ void RemoveSavedGame(const std::filesystem::path& store_file) {
 }
 
 int Validate() {
+    engine::Sprite::SetCheckOnLoad(true);
     GameEngineOptions options;
     options.headless = true;
     options.draw = false;
@@ -172,7 +174,7 @@ int RunApp(const AppOptions& options) {
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
-    if (engine_options.headless) {
+    if (engine_options.headless && !options.draw_every_frame) {
         if (auto* render = engine->GetSystem<engine::RenderSystem>()) render->set_rendering_enabled(false);
     }
 

@@ -10,6 +10,8 @@ namespace game {
 /// Command-line choices of the executable.
 struct AppOptions {
     bool headless = false;
+    /// Headless: draw every frame into the off-screen surface, as a window would (profiling).
+    bool draw_every_frame = false;
     std::optional<int> frames;
     std::string data_dir;
     bool fresh_data = false;
