@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/hazards/home_intro.h"
+
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"
@@ -165,6 +167,9 @@ protected:
 
 TEST_F(SteadyFrameAllocTest, HomeScreen) {
     engine_->scenes().LoadSceneNow(1);
+    // The crash demo behind the menu builds a vehicle, throws bombs and spawns debris: no steady
+    // frames. The menu itself is measured here.
+    if (auto* intro = engine::FindObjectOfType<game::HomeIntro>(true)) intro->Stop();
     engine_->RunFrames(kSettleFrames * 3);  // the splash hands over, the home screen animates in
     ExpectNone(Count(kCountedFrames), "home screen");
     EXPECT_LT(new_pictures, 10) << "the home screen keeps drawing new texts";
