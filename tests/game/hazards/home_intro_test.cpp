@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "game/hazards/bomb_reactive_force.h"
 #include "game/hazards/home_intro.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/hazards/vehicle.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
 #include "tests/game/hazards/prop_test_support.h"
@@ -124,6 +126,42 @@ TEST_F(HomeIntroTest, TheDemoLeavesTheSavedGameAloneAndARunItsPoseArrows) {
     RealSeconds(1.2);
     EXPECT_TRUE(hud->btn_pre->active_self());
     EXPECT_TRUE(hud->btn_next->active_self());
+}
+
+// Every vehicle the home scene's demo may pick crashes within a few seconds, where a player
+// sees it even in the narrowest window (4:3 here), and leaves time at the demo's slow motion.
+TEST_F(HomeIntroTest, EveryVehicleOfTheHomeDemoCrashesInView) {
+    LoadScene(static_cast<int>(game::SceneEnum::Home));
+    HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true);
+    ASSERT_NE(intro, nullptr);
+    const auto all = intro->stick_vehicles;
+    ASSERT_EQ(all.size(), 16u);
+    // Half the width of a 4:3 view of the home camera's height.
+    const float half_width = 11.0f * 4 / 3;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].path());
+        intro->stick_vehicles = {all[i]};
+        intro->Replay();
+        bool crashed = false;
+        float crash_x = 0;
+        for (int step = 0; step < 60 && !crashed; ++step) {
+            RealSeconds(0.1);
+            game::StickVehicle* pairing = game::StickVehicle::instance.get();
+            if (pairing && pairing->is_home_intro && pairing->completed) {
+                crashed = true;
+                crash_x = pairing->vehicle ? pairing->vehicle->transform()->position().x
+                                           : pairing->transform()->position().x;
+            }
+        }
+        EXPECT_TRUE(crashed) << "no crash within 6 s";
+        if (!crashed) continue;
+        EXPECT_LT(std::abs(crash_x), half_width);
+        EXPECT_FLOAT_EQ(engine::Time::time_scale(), 0.2f);
+        RealSeconds(1);
+        game::Stickman* figure = game::Stickman::instance.get();
+        ASSERT_NE(figure, nullptr);
+        EXPECT_LT(std::abs(figure->transform()->position().x), half_width + 3) << "rider thrown out";
+    }
 }
 
 }  // namespace
