@@ -125,6 +125,8 @@ int ScriptRunner::RunFile(const std::filesystem::path& script) {
 int ScriptRunner::RunText(const std::string& text, const std::string& source) {
     source_ = source;
     failure_.clear();
+    time_used_ = 0;
+    over_time_ = false;
     std::istringstream lines(text);
     std::string line;
     line_number_ = 0;
@@ -132,7 +134,9 @@ int ScriptRunner::RunText(const std::string& text, const std::string& source) {
         ++line_number_;
         const auto words = SplitScriptLine(line);
         if (words.empty()) continue;
-        if (!RunLine(words, line)) {
+        bool ok = RunLine(words, line);
+        if (ok && over_time_) ok = Fail("the script runs past its time limit of " + std::to_string(time_limit_) + " s");
+        if (!ok) {
             std::fprintf(stderr, "%s\n", failure_.c_str());
             return 1;
         }
@@ -154,7 +158,23 @@ std::filesystem::path ScriptRunner::OutputPath(const std::string& file) const {
     return path;
 }
 
-void ScriptRunner::Frames(int count) { engine_.RunFrames(count); }
+void ScriptRunner::Frames(int count) {
+    time_used_ += count / 60.0;
+    if (time_limit_ >= 0 && time_used_ > time_limit_) {
+        over_time_ = true;
+        return;
+    }
+    engine_.RunFrames(count);
+}
+
+void ScriptRunner::Seconds(double seconds) {
+    time_used_ += seconds;
+    if (time_limit_ >= 0 && time_used_ > time_limit_) {
+        over_time_ = true;
+        return;
+    }
+    engine_.RunSeconds(seconds);
+}
 
 bool ScriptRunner::PointerAt(const std::string& name, bool down) {
     ResolvedName target = ResolveName(name);
@@ -252,7 +272,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
     if (command == "wait") {
         double seconds = 0;
         if (w.size() != 2 || !number(1, seconds)) return Fail("usage: wait SECONDS" + seconds_range);
-        engine_.RunSeconds(seconds);
+        Seconds(seconds);
         return true;
     }
     if (command == "load-scene") {
@@ -282,7 +302,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
         double seconds = 0;
         if (w.size() != 3 || !number(2, seconds)) return Fail("usage: hold NAME SECONDS" + seconds_range);
         if (!PointerAt(w[1], true)) return false;
-        engine_.RunSeconds(seconds);
+        Seconds(seconds);
         return PointerAt(w[1], false);
     }
     if (command == "key") {
@@ -293,7 +313,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
         if (!hooks_.key) return Fail("this build has no keyboard input for scripts");
         hooks_.key(w[1], true);
         if (seconds > 0) {
-            engine_.RunSeconds(seconds);
+            Seconds(seconds);
         } else {
             Frames(1);
         }
@@ -369,6 +389,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
             if (Check(check, found, expected)) return true;
             if (!failure_.empty()) return false;
             Frames(1);
+            if (over_time_) return true;  // RunText reports it
         }
         return Fail(check[0] + " " + check[1] + ": still " + found + " after " + w[1] + " s, expected " + expected);
     }

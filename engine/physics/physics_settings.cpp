@@ -70,9 +70,14 @@ std::array<std::uint32_t, 32> PhysicsSettings::BuildMatrix(AssetErrors& errors) 
 }
 
 PhysicsSettings PhysicsSettings::Load(AssetErrors& errors) {
-    PhysicsSettings settings;
     auto json = Assets::LoadJson(kPath, errors);
-    if (!json) return settings;
+    if (!json) return PhysicsSettings{};
+    return Read(*json, errors);
+}
+
+PhysicsSettings PhysicsSettings::Read(const nlohmann::json& root, AssetErrors& errors) {
+    PhysicsSettings settings;
+    const nlohmann::json* json = &root;
     AssetErrors::Scope scope(errors, kPath, "", "");
     JsonFieldReader reader(*json, errors, nullptr, nullptr);
     detail::RecordSlotFor<PhysicsSettings> slot(settings);
