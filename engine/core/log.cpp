@@ -16,6 +16,8 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (!output_enabled) return;
     if (level == LogLevel::Error) {
         spdlog::error("{}", message);
+    } else if (level == LogLevel::Debug) {
+        if (!quiet) spdlog::debug("{}", message);
     } else if (!quiet) {
         spdlog::info("{}", message);
     }

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Debug, Info, Error };
 
 /// The engine's log: spdlog underneath, with a switch (the ad layer turns output off in release
 /// builds) and an optional capture used by tests.
@@ -17,6 +17,12 @@ class Log {
 public:
     static void Write(LogLevel level, std::string_view message);
 
+    /// Developer trace: recorded by a capture, printed only at spdlog's debug level (off by
+    /// default), so normal runs stay quiet.
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
     template <class... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/saturating.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -161,7 +162,7 @@ Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other,
     figure.get_score += m;
     if (UIController* controller = UIController::instace.get()) {
         if (IngamePopup* hud = controller->IngamePopup.get()) {
-            hud->UpdateScore(static_cast<int>(figure.get_score));
+            hud->UpdateScore(engine::ClampToInt(figure.get_score));
         }
     }
 
