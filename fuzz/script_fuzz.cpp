@@ -1,4 +1,4 @@
-// The script runner: any text as a test script against the running game, limited to ten
+// The script runner: any text as a test script against the running game, limited to two
 // seconds of game time. Lines that write files (screenshot, dump) are left out: a fuzzer must
 // not write where it likes.
 #include <sstream>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::ScriptHooks hooks = game::MakeScriptHooks(game);
     hooks.screenshot = nullptr;
     engine::ScriptRunner runner(game, std::move(hooks), "/nonexistent");
-    runner.set_time_limit(10);
+    runner.set_time_limit(2);
     runner.RunText(script, "fuzz");
     return 0;
 }

@@ -32,10 +32,11 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    bool parse_error(std::size_t offset, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t offset, const std::string& token, const nlohmann::detail::exception& e) {
         if (error.empty()) {
             error = Strip(e.what());
-            error_offset = offset;
+            // `offset` is just past the offending token: name where it starts.
+            error_offset = offset >= token.size() ? offset - token.size() : 0;
             // 406: a number past a double's range.
             range = e.id == 406;
         }
@@ -131,7 +132,7 @@ JsonParse ParseJsonText(std::string_view text, bool comments) {
     }
     // Overflow errors carry no place of their own.
     if (!result.error.empty() && result.error.find("line ") == std::string::npos) {
-        result.error = Position(text, sax.error_offset > 0 ? sax.error_offset - 1 : 0) + ": " + result.error;
+        result.error = Position(text, sax.error_offset) + ": " + result.error;
     }
     return result;
 }
