@@ -59,10 +59,22 @@ private:
     }
     // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." reads better
     // without the library's tag.
+    // The token the parser quotes may be the whole rest of a file (an unclosed string): a
+    // prefix of it is enough.
     static std::string Strip(std::string what) {
         if (!what.empty() && what[0] == '[') {
             const auto close = what.find("] ");
             if (close != std::string::npos) what.erase(0, close + 2);
+        }
+        if (what.rfind("parse error at ", 0) == 0) what.erase(0, 15);
+        constexpr std::size_t kTokenShown = 40;
+        const std::string last = "last read: '";
+        if (const auto at = what.find(last); at != std::string::npos) {
+            const auto start = at + last.size();
+            auto end = what.find("'; expected", start);
+            if (end == std::string::npos) end = what.rfind('\'');
+            if (end == std::string::npos || end < start) end = what.size();
+            if (end > start + kTokenShown) what.replace(start + kTokenShown, end - start - kTokenShown, "…");
         }
         return what;
     }
