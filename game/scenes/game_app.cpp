@@ -1,5 +1,6 @@
 #include "game/scenes/game_app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -41,7 +42,10 @@ int Validate() {
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(options, errors);
     std::vector<std::string> messages = errors.messages();
-    for (auto& m : ValidateAssets()) messages.push_back(std::move(m));
+    // The engine's start-up reads some files the validator reads again: each error once.
+    for (auto& m : ValidateAssets()) {
+        if (std::find(messages.begin(), messages.end(), m) == messages.end()) messages.push_back(std::move(m));
+    }
     for (const auto& m : messages) std::printf("%s\n", m.c_str());
     if (messages.empty()) {
         std::printf("assets: no errors\n");
