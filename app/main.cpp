@@ -19,6 +19,15 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
     cli.add_option("--level", options.level, "Go straight into level N");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               options.size = game::ParseSize(text);
+               if (!options.size) {
+                   throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720, 16 to 16384 each");
+               }
+           },
+           "Window or off-screen size in pixels, WxH (e.g. 2340x1080)");
     CLI11_PARSE(cli, argc, argv);
     return game::RunApp(options);
 }

@@ -46,10 +46,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
     if (!options.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (!IsInvisibleDriver()) {
-                WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                  SDL_WINDOWPOS_CENTERED, options.width,
-                                                  options.height,
-                                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+                if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+                WindowPtr window(SDL_CreateWindow(
+                    options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                    options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height,
+                    flags));
                 if (window) {
                     RendererPtr renderer;
                     if (options.accelerated) {
@@ -63,6 +65,11 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
                     if (renderer) {
                         std::unique_ptr<RenderDevice> device(new RenderDevice());
                         device->window_ = std::move(window);
+                        if (options.fullscreen) {
+                            device->windowed_ = WindowGeometry{options.x.value_or(0),
+                                                               options.y.value_or(0),
+                                                               options.width, options.height};
+                        }
                         device->renderer_ = std::move(renderer);
                         device->InitCaches();
                         return device;
@@ -92,6 +99,33 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     }
     device->InitCaches();
     return device;
+}
+
+std::optional<WindowGeometry> RenderDevice::window_geometry() const {
+    if (!window_) return std::nullopt;
+    WindowGeometry g;
+    g.fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (g.fullscreen) return windowed_ ? WindowGeometry{windowed_->x, windowed_->y,
+                                                        windowed_->width, windowed_->height, true}
+                                       : g;
+    SDL_GetWindowPosition(window_.get(), &g.x, &g.y);
+    SDL_GetWindowSize(window_.get(), &g.width, &g.height);
+    return g;
+}
+
+void RenderDevice::SetFullscreen(bool fullscreen) {
+    if (!window_) return;
+    const bool now = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (now == fullscreen) return;
+    // Remember the window to come back to: SDL reports the desktop's size while full screen.
+    if (fullscreen) windowed_ = window_geometry();
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error("render device: cannot switch full screen: {}", SDL_GetError());
+    }
+}
+
+void RenderDevice::ToggleFullscreen() {
+    if (auto g = window_geometry()) SetFullscreen(!g->fullscreen);
 }
 
 void RenderDevice::InitCaches() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
@@ -16,6 +17,7 @@
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
 #include "game/scenes/level_launcher.h"
+#include "game/scenes/window_memory.h"
 
 namespace game {
 
@@ -68,6 +70,16 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
 
 }  // namespace
 
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return std::nullopt;
+    if (x != 'x' && x != 'X') return std::nullopt;
+    constexpr int kLeast = 16, kMost = 16384;
+    if (width < kLeast || height < kLeast || width > kMost || height > kMost) return std::nullopt;
+    return std::pair{width, height};
+}
+
 int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
@@ -81,7 +93,19 @@ int RunApp(const AppOptions& options) {
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
-    engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
+    if (options.size) std::tie(engine_options.width, engine_options.height) = *options.size;
+    auto store = std::make_unique<engine::SqliteStore>(store_file);
+    WindowMemory window_memory(*store);
+    if (!options.headless && !options.size) {
+        engine::RenderDeviceOptions window;
+        window_memory.ApplyTo(window);
+        engine_options.width = window.width;
+        engine_options.height = window.height;
+        engine_options.x = window.x;
+        engine_options.y = window.y;
+        engine_options.fullscreen = window.fullscreen;
+    }
+    engine_options.store = std::move(store);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(engine_options, errors);
@@ -101,6 +125,7 @@ int RunApp(const AppOptions& options) {
         engine->scenes().LoadSceneNow(0);
     }
 
+    auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
     if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
@@ -112,6 +137,7 @@ int RunApp(const AppOptions& options) {
         while (!engine->quit_requested() && (!frames || frame < *frames)) {
             if (auto* manual = engine->manual_clock()) manual->Advance(1.0 / 60.0);
             engine->Frame();
+            if (render && !engine_options.headless) window_memory.Track(render->device());
             ++frame;
         }
     }

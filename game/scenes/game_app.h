@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -19,7 +20,12 @@ struct AppOptions {
     std::string scene;
     std::optional<int> level;
     std::string assets;
+    /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
+    std::optional<std::pair<int, int>> size;
 };
+
+/// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 /// Builds the engine and the game from the options and runs until the player quits (or the
 /// frame count, the script or the validation ends). Returns the process exit code.

@@ -11,6 +11,8 @@
 #include "game/screens/panel_money.h"
 #include "game/screens/pause_popup.h"
 #include "game/screens/popup.h"
+#include "game/screens/quit_prompt.h"
+#include "game/screens/rotate_hint.h"
 #include "game/screens/scene_data.h"
 #include "game/screens/ui_controller.h"
 #include "game/screens/ui_manager.h"
@@ -34,6 +36,8 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<HomePopup>();
     ComponentRegistry::Register<SceneData>();
     ComponentRegistry::Register<PanelMoney>();
+    ComponentRegistry::Register<QuitPrompt>();
+    ComponentRegistry::Register<RotateHint>();
     ComponentRegistry::Register<UIManager>();
     ComponentRegistry::Register<UIManagerDontDestroyOnload>();
     engine::RegisterStaticReset("game.screens", [] {

@@ -9,6 +9,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/text_cache.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ TEST_F(RenderDeviceTest, ClipRectanglesNestAndPopBack) {
 
 TEST_F(RenderDeviceTest, SavePngWritesWhatWasDrawn) {
     device_->FillRect({0, 0, 160, 200}, Color{1, 0, 0, 1});
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "rideduzu_render" / "save.png").string();
-    std::filesystem::remove(path);
+    engine::test::TempDir dir;
+    const std::string path = (dir.path() / "save.png").string();
     ASSERT_TRUE(device_->SavePng(path));
     engine::SurfacePtr image(IMG_Load(path.c_str()));
     ASSERT_NE(image, nullptr);

@@ -15,7 +15,7 @@ class TempDir {
 public:
     TempDir() {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "rideduzu-platform-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / "rideduzu-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
         path_ = pattern;
     }
