@@ -1,5 +1,5 @@
 // The data tables: any text read as every table the game loads (shop, missions, achievements,
-// heroes, postures, layers, physics settings, physics materials, animator states, sound
+// heroes, postures, layers, the store page, physics settings, physics materials, animator states, sound
 // recipes), each with its own checks.
 #include "engine/audio/synth_recipe.h"
 #include "engine/core/assets.h"
@@ -14,6 +14,7 @@
 #include "game/data/mission_data.h"
 #include "game/data/shop_data.h"
 #include "game/data/stickman_posture.h"
+#include "game/progression/store_page.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadTable<game::HeroSkin>(parsed.value);
     ReadTable<game::StickmanPosture>(parsed.value);
     ReadTable<game::LayerTable>(parsed.value);
+    ReadTable<game::StorePage>(parsed.value);
     ReadTable<engine::PhysicsMaterial2D>(parsed.value);
     engine::AssetErrors errors;
     engine::PhysicsSettings settings = engine::PhysicsSettings::Read(parsed.value, errors);
