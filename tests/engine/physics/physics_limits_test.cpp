@@ -100,6 +100,30 @@ TEST_F(RuntimeLimitTest, NumbersBox2DRefusesAreDroppedWithOneErrorLine) {
     EXPECT_NEAR(p.y, 0.5f, 0.1f) << "it still falls and rests on the ground";
 }
 
+TEST_F(RuntimeLimitTest, JointValuesAndGravityThatAreNotFiniteAreRefused) {
+    Ground();
+    GameObject* base = Box("base", Vec2(0, 2));
+    GameObject* arm = Box("arm", Vec2(1, 2));
+    auto* hinge = arm->AddComponent<engine::HingeJoint2D>();
+    hinge->set_connected_body(base->GetComponent<engine::Rigidbody2D>());
+    auto* wheel = base->AddComponent<engine::WheelJoint2D>();
+    wheel->set_connected_body(arm->GetComponent<engine::Rigidbody2D>());
+    Steps(1);
+    engine::Log::StartCapture();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    hinge->set_use_limits(true);
+    hinge->set_limits({.min = nan, .max = 10});
+    hinge->set_motor({.motor_speed = std::numeric_limits<float>::infinity(), .max_motor_torque = 10});
+    wheel->set_suspension({.damping_ratio = nan, .frequency = 2, .angle = 90});
+    physics_->set_gravity(Vec2(0, nan));
+    EXPECT_EQ(ErrorLines(), 4);
+    EXPECT_NE(engine::Log::Captured()[0].text.find("/arm: HingeJoint2D: refused limits"), std::string::npos)
+        << engine::Log::Captured()[0].text;
+    Steps(30);
+    EXPECT_TRUE(std::isfinite(arm->transform()->position().y));
+    EXPECT_LT(arm->transform()->position().y, 2.0f) << "gravity still pulls";
+}
+
 TEST_F(RuntimeLimitTest, AnObjectPastTheWorldsBoundsGetsNoBody) {
     GameObject* far = Make("far");
     far->transform()->set_position(Vec3(3e38f, 0, 0));
