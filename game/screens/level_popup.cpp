@@ -52,7 +52,8 @@ bool TreeHasComponent(const nlohmann::json& node, const std::string& type, int d
     }
     if (auto list = node.find("components"); list != node.end() && list->is_array()) {
         for (const auto& c : *list) {
-            if (c.is_object() && c.value("type", std::string()) == type) return true;
+            if (!c.is_object()) continue;
+            if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get<std::string>() == type) return true;
         }
     }
     if (auto children = node.find("children"); children != node.end() && children->is_array()) {
