@@ -28,6 +28,16 @@ int main(int argc, char** argv) {
                }
            },
            "Window or off-screen size in pixels, WxH (e.g. 2340x1080)");
+    std::vector<std::string> preview;
+    cli.add_option("--preview", preview,
+                   "Render a whole level (N, level_NN or a template path) to a PNG and exit: "
+                   "--preview 3 level3.png")
+        ->expected(2);
     CLI11_PARSE(cli, argc, argv);
+    if (preview.size() == 2) {
+        options.preview_level = preview[0];
+        options.preview_out = preview[1];
+        options.headless = true;
+    }
     return game::RunApp(options);
 }

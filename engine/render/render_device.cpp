@@ -462,6 +462,30 @@ bool RenderDevice::SavePng(const std::string& path) {
     return true;
 }
 
+bool RenderDevice::SavePngScaled(const std::string& path, SDL_Rect area, int width, int height) {
+    SurfacePtr frame = ReadPixels();
+    if (!frame || width <= 0 || height <= 0) return false;
+    SDL_Rect whole{0, 0, frame->w, frame->h};
+    SDL_Rect src;
+    if (!SDL_IntersectRect(&area, &whole, &src)) return false;
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!scaled) return false;
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, width, height};
+    if (SDL_BlitScaled(frame.get(), &src, scaled.get(), &dst) != 0) {
+        Log::Error("render device: cannot scale a picture for {}: {}", path, SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (IMG_SavePNG(scaled.get(), path.c_str()) != 0) {
+        Log::Error("render device: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
 SDL_Color RenderDevice::ReadPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return SDL_Color{0, 0, 0, 0};
     Uint8 rgba[4] = {0, 0, 0, 0};

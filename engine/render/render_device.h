@@ -148,6 +148,9 @@ public:
     // Reading back what was drawn this frame (call before Present).
     /// Writes the drawing area as a PNG file; false (and a log line) on failure.
     bool SavePng(const std::string& path);
+    /// Writes the part `area` of the drawing area (pixels, clipped to it), scaled to `width` x
+    /// `height`, as a PNG file; false (and a log line) on failure. Previews and thumbnails.
+    bool SavePngScaled(const std::string& path, SDL_Rect area, int width, int height);
     /// One pixel of the drawing area; transparent black outside it.
     SDL_Color ReadPixel(int x, int y);
     /// The whole drawing area as a 32-bit RGBA surface.

@@ -14,6 +14,7 @@
 #include "game/hazards/vehicle.h"
 #include "game/run/stickman.h"
 #include "game/screens/pause_popup.h"
+#include "game/screens/shop_popup.h"
 #include "game/screens/ui_controller.h"
 #include "game/services/ads_adapter.h"
 
@@ -88,7 +89,10 @@ void IngamePopup::OnEnable() {
 void IngamePopup::Update() {
     using engine::Input;
     // The keyboard stands in for the buttons, only while the button it stands for is shown.
-    if (Input::GetKeyDown("space") && IsActive(menu) && !started) {
+    // The open shop covers this whole screen, so none of its buttons takes a tap then.
+    UIController* ui = UIController::instace.get();
+    const bool covered = ui && ui->ShopPopup && ui->ShopPopup->game_object()->active_self();
+    if (Input::GetKeyDown("space") && IsActive(menu) && !started && !covered) {
         launch_key_held_ = true;
         BtnStartDown();
     }
@@ -96,6 +100,7 @@ void IngamePopup::Update() {
         launch_key_held_ = false;
         BtnStartUp();
     }
+    if (covered) return;
     if (Input::GetKeyDown("left") && IsActive(btn_pre) && !started) BtnPrePose();
     if (Input::GetKeyDown("right") && IsActive(btn_next) && !started) BtnNextPose();
     if (Input::GetKeyDown("r") && IsActive(btn_reset)) BtnReset();

@@ -1,9 +1,13 @@
 #include "game/scenes/game_app.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
@@ -14,10 +18,13 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
 #include "game/scenes/level_launcher.h"
+#include "game/scenes/level_preview.h"
 #include "game/scenes/window_memory.h"
+#include "game/screens/shop_pictures.h"
 
 namespace game {
 
@@ -68,6 +75,39 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
     return ok;
 }
 
+std::string LevelTemplatePath(const std::string& level) {
+    if (level.find('/') != std::string::npos) return level;
+    if (!level.empty() && std::all_of(level.begin(), level.end(), ::isdigit) && level.size() <= 3) {
+        return fmt::format("levels/level_{:02d}.json", std::stoi(level));
+    }
+    return "levels/" + level + ".json";
+}
+
+int Preview(engine::Engine& engine, const AppOptions& options) {
+    const std::string path = LevelTemplatePath(options.preview_level);
+    const auto size = options.size.value_or(std::pair{1600, 800});
+    if (!RenderLevelPreview(engine, path, options.preview_out, size.first, size.second)) {
+        std::fprintf(stderr, "preview: could not render %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("preview: %s\n", options.preview_out.c_str());
+    return 0;
+}
+
+// The level list's pictures come from the levels themselves, rendered once per change.
+void RefreshLevelThumbnails(engine::Engine& engine) {
+    std::vector<std::string> levels;
+    for (const std::string& path : engine::Assets::List("levels", ".json")) {
+        if (std::filesystem::path(path).filename().string().rfind("level_", 0) == 0) {
+            levels.push_back(path);
+        }
+    }
+    ThumbnailCache::Refresh(levels, [&engine](const std::string& path,
+                                              const std::filesystem::path& out, int w, int h) {
+        return RenderLevelPreview(engine, path, out, w, h);
+    });
+}
+
 }  // namespace
 
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -90,6 +130,7 @@ int RunApp(const AppOptions& options) {
     std::filesystem::create_directories(data_dir, ec);
     const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
     if (options.fresh_data) RemoveSavedGame(store_file);
+    ShopPictures::cache_dir = data_dir / "cache" / "shop";
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
@@ -110,6 +151,10 @@ int RunApp(const AppOptions& options) {
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(engine_options, errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
+
+    if (!options.preview_level.empty()) return Preview(*engine, options);
+    ThumbnailCache::set_folder(data_dir / "cache" / "levels");
+    RefreshLevelThumbnails(*engine);
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.

@@ -22,6 +22,9 @@ struct AppOptions {
     std::string assets;
     /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
+    /// Render one level ("3", "level_03" or "levels/level_03.json") to this PNG and exit.
+    std::string preview_level;
+    std::string preview_out;
 };
 
 /// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.

@@ -20,6 +20,7 @@
 #include "game/screens/noti_popup.h"
 #include "game/screens/panel_money.h"
 #include "game/screens/pause_popup.h"
+#include "game/screens/shop_popup.h"
 #include "game/services/ads_adapter.h"
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/scene_enum.h"
+#include "game/screens/popup.h"
 #include "game/screens/ui_controller.h"
 #include "tests/support_game/game_test.h"
 
@@ -39,6 +40,14 @@ bool IsAncestor(const engine::GameObject* maybe, const engine::GameObject* of) {
         if (t->game_object() == maybe) return true;
     }
     return false;
+}
+
+/// The innermost screen (popup) an object belongs to, or null.
+const game::Popup* ScreenOf(const engine::GameObject* object) {
+    for (const engine::Transform* t = object->transform(); t; t = t->parent()) {
+        if (const auto* popup = t->game_object()->GetComponent<game::Popup>()) return popup;
+    }
+    return nullptr;
 }
 
 /// The whole game at one window shape, walked through every screen of a run.
@@ -111,7 +120,10 @@ public:
             const bool on_a_button = hit && std::any_of(buttons.begin(), buttons.end(), [&](const Placed& b) {
                 return b.object == hit || IsAncestor(b.object, hit);
             });
-            if (!hit || on_a_button || IsAncestor(hit, text->game_object())) {
+            // A button of another screen over the label covers it (the shop over the home
+            // screen); one of its own screen overlaps it.
+            const bool covered = hit && ScreenOf(hit) != ScreenOf(text->game_object());
+            if (!hit || (on_a_button && !covered) || IsAncestor(hit, text->game_object())) {
                 labels.push_back({text->game_object(), *rect});
             }
         }
@@ -194,6 +206,20 @@ TEST_P(LayoutTest, SevenDigitNumbersFitEveryNumericLabel) {
     Step("tap LevelPopup.btn_levels[0]\nwait 0.8\nhold btn_start 0.9\n"
          "wait-until 30 expect-active CompletePopup true\nwait 2");
     CheckNumbersFit("results");
+}
+
+TEST_P(LayoutTest, TheShopFitsAtHomeAndInPlay) {
+    Step("set-store coin 2600\ntap btn_shop_hero\nwait 0.6");
+    CheckScreen("hero shop");
+    CheckNumbersFit("hero shop");
+    Step("call ShopPopup.Hide\nwait 0.3\ntap btn_shop_vehicle\nwait 0.6");
+    CheckScreen("vehicle shop");
+    Step("tap ShopPopup.btn_vehicles[1]\nwait 0.4\nexpect-active ShopPopup.confirm true");
+    CheckScreen("shop confirmation");
+    Step("tap /Canvas/shop_popup/main/confirm/panel/btn_cancel\nwait 0.3\ncall ShopPopup.Hide\n"
+         "wait 0.3\ntap btn_play\nwait 0.6\ntap LevelPopup.btn_levels[0]\nwait 0.8\n"
+         "tap btn_shop\nwait 0.6\nexpect-active ShopPopup true");
+    CheckScreen("hero shop in play");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LayoutTest, testing::ValuesIn(kShapes),
