@@ -7,6 +7,7 @@
 
 #include "engine/core/asset_errors.h"
 #include "engine/core/assets.h"
+#include "engine/core/event.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -30,6 +31,12 @@ void ParticleBurst::Fields(FieldVisitor& v) {
     v("count", count);
     v("cycles", cycles);
     v("interval", interval);
+}
+
+void ParticleSystem::Actions(ActionVisitor& v) {
+    v("Play", [this] { Play(); });
+    v("Stop", [this] { Stop(); });
+    v("Clear", [this] { Clear(); });
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {

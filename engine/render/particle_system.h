@@ -64,6 +64,8 @@ public:
     unsigned FrameCallMask() const override { return kUpdateCall; }
     void Fields(FieldVisitor& v) override;
     void Validate(AssetErrors& errors) const override;
+    /// "Play", "Stop" and "Clear" for wired events (sparks on a contact).
+    void Actions(ActionVisitor& v) override;
     void OnEnable() override;
     void Update() override;
 
