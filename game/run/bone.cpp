@@ -13,6 +13,7 @@
 #include "game/data/tag_define.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/run/stickman_balance.h"
@@ -161,6 +162,8 @@ Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other,
 
     if (!figure.stick_vehicle) figure.get_score_wo_vehicle += m;
     figure.get_score += m;
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get())
+        recorder->NoteHit(transform(), m, hit == HitClass::Broken);
     if (UIController* controller = UIController::instace.get()) {
         if (IngamePopup* hud = controller->IngamePopup.get()) {
             hud->UpdateScore(static_cast<int>(figure.get_score));

@@ -6,6 +6,7 @@
 #include "game/run/bone.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/setting_popup.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
@@ -27,6 +28,7 @@ void RegisterRunComponents() {
     ComponentRegistry::Register<ASound>();
     ComponentRegistry::Register<IngamePopup>();
     ComponentRegistry::Register<SettingPopup>();
+    ComponentRegistry::Register<ReplayRecorder>();
     engine::RegisterStaticReset("game.run", [] {
         Stickman::instance.reset();
         Bone::collisions.clear();
@@ -35,6 +37,7 @@ void RegisterRunComponents() {
         CameraFollow::instance.reset();
         TimeScaleControl::instance.reset();
         SoundControl::instance.reset();
+        ReplayRecorder::instance.reset();
     });
 }
 

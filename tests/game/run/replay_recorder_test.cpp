@@ -1,0 +1,152 @@
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/time/time.h"
+#include "engine/ui/image.h"
+#include "game/run/replay_recorder.h"
+#include "tests/game/run/run_test.h"
+
+// Every allocation of this test program is counted, so that a test can show a stretch of code
+// allocating nothing.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using game::ReplayRecorder;
+
+struct Pose {
+    float x, y, angle;
+    bool operator==(const Pose&) const = default;
+};
+using Snapshot = std::map<engine::ObjectId, Pose>;  // by transform id
+
+/// A full-gauge run in the sandbox, with the test's own copy of every movable body's pose
+/// before each recorded step.
+class ReplayRecorderTest : public run_test::RunTest {
+public:
+    void SetUp() override {
+        RunTest::SetUp();
+        LoadSandbox();
+        ASSERT_NE(recorder(), nullptr);
+    }
+    ReplayRecorder* recorder() { return ReplayRecorder::instance.get(); }
+
+    static Snapshot Take() {
+        Snapshot s;
+        for (const auto& [id, body] : engine::PhysicsWorld::current()->bodies()) {
+            if (body->body_type() == engine::RigidbodyType2D::Static) continue;
+            const engine::Transform* t = body->transform();
+            s[t->id()] = Pose{t->local_position().x, t->local_position().y, t->local_euler_angles().z};
+        }
+        return s;
+    }
+    /// Launches at full gauge and runs `frames` frames; `expected[i]` is what step i held.
+    void Run(int frames) {
+        hud().img_force->fill_amount = 1;
+        hud().BtnStartUp();
+        Snapshot before = Take();
+        for (int f = 0; f < frames; ++f) {
+            const int held = recorder()->step_count();
+            Frames(1);
+            // One physics step at most per 1/60 s frame: the step saw the poses of the frame before.
+            if (recorder()->step_count() > held) expected.push_back(before);
+            before = Take();
+        }
+    }
+    /// Whether the transforms show held step i exactly (every body it recorded, and only those).
+    ::testing::AssertionResult Shows(int i) {
+        const int n = recorder()->PoseCount(i);
+        if (n != static_cast<int>(expected[i].size()))
+            return ::testing::AssertionFailure() << "step " << i << ": " << n << " poses, expected "
+                                                 << expected[i].size();
+        for (int k = 0; k < n; ++k) {
+            engine::Transform* t = recorder()->SlotTransform(static_cast<int>(recorder()->PoseAt(i, k).slot));
+            if (!t) continue;
+            const Pose now{t->local_position().x, t->local_position().y, t->local_euler_angles().z};
+            auto it = expected[i].find(t->id());
+            if (it == expected[i].end() || !(it->second == now))
+                return ::testing::AssertionFailure() << "step " << i << ": " << t->game_object()->name()
+                                                     << " is not where it was";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    std::vector<Snapshot> expected;
+};
+
+TEST_F(ReplayRecorderTest, PlaybackShowsEveryRecordedStepExactlyInOrderAndAfterScrubbing) {
+    Run(240);
+    const int steps = recorder()->step_count();
+    ASSERT_EQ(steps, static_cast<int>(expected.size()));
+    ASSERT_GT(steps, 150);
+    const Snapshot live = Take();
+
+    recorder()->BeginPlayback();
+    EXPECT_EQ(engine::Time::time_scale(), 0.0f) << "the physics must not step while watching";
+    for (int i = 0; i < steps; ++i) {
+        recorder()->ShowStep(i);
+        ASSERT_TRUE(Shows(i));
+    }
+    // Back and forth in a fixed random order, and the frame loop running in between.
+    std::mt19937 random(27);
+    for (int n = 0; n < 200; ++n) {
+        const int i = static_cast<int>(random() % static_cast<unsigned>(steps));
+        recorder()->ShowStep(i);
+        Frames(1);
+        ASSERT_TRUE(Shows(i)) << "after scrubbing to " << i;
+    }
+    recorder()->EndPlayback();
+    EXPECT_EQ(Take(), live) << "leaving must put the live poses back";
+    EXPECT_EQ(engine::Time::time_scale(), 1.0f);
+}
+
+TEST_F(ReplayRecorderTest, HitsAddUpToTheScoreAndTheBiggestIsFound) {
+    Run(400);
+    float sum = 0, best = 0;
+    int best_step = -1;
+    for (const game::ReplayEvent& e : recorder()->Events()) {
+        sum += e.strength;
+        if (e.strength > best) best = e.strength, best_step = e.step;
+        EXPECT_NE(recorder()->SlotTransform(e.slot), nullptr) << "each hit names its segment";
+    }
+    ASSERT_GT(figure().get_score, 0);
+    EXPECT_FLOAT_EQ(sum, figure().get_score);
+    EXPECT_EQ(recorder()->BiggestHitStep(), best_step);
+}
+
+TEST_F(ReplayRecorderTest, AStepAllocatesNothingAndTheBuffersStayWithinTheirBudget) {
+    Run(60);
+    const std::size_t bytes = recorder()->buffer_bytes();
+    // Fill the step ring several times over: the oldest steps go, the buffers keep their size.
+    const int capacity_steps = static_cast<int>(recorder()->max_seconds / engine::Time::fixed_delta_time());
+    const long before = allocations.load();
+    for (int i = 0; i < capacity_steps * 2; ++i) recorder()->RecordStep();
+    EXPECT_EQ(allocations.load() - before, 0) << "recording a step allocated";
+    EXPECT_EQ(recorder()->step_count(), capacity_steps);
+    EXPECT_EQ(recorder()->buffer_bytes(), bytes);
+    EXPECT_LE(bytes, 8u << 20);
+    // A 30 s run's poses must fit: bytes per step at this run's body count, times 1500 steps.
+    EXPECT_LE(recorder()->bytes_per_step() * 1500, 8.0 * (1 << 20));
+}
+
+}  // namespace
