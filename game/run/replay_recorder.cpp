@@ -17,6 +17,7 @@ void ReplayRecorder::Fields(engine::FieldVisitor& v) {
     v("max_bodies", max_bodies);
     v("max_events", max_events);
     v("max_pose_bytes", max_pose_bytes);
+    v("crash_window_steps", crash_window_steps);
 }
 
 void ReplayRecorder::Inspect(engine::FieldVisitor& v) {
@@ -125,7 +126,8 @@ void ReplayRecorder::NoteHit(engine::Transform* segment, float strength, bool br
     if (playback_ || events_.empty() || count_ == 0) return;
     ReplayEvent event;
     event.kind = broken ? ReplayEvent::Kind::Break : ReplayEvent::Kind::Hit;
-    event.step = static_cast<std::int32_t>(next_step_ - 1);
+    // Contacts are heard after the step: the next recorded step is the first to show the hit.
+    event.step = static_cast<std::int32_t>(next_step_);
     event.strength = strength;
     event.slot = -1;
     if (segment) {
@@ -169,17 +171,35 @@ std::vector<ReplayEvent> ReplayRecorder::Events() const {
 }
 
 int ReplayRecorder::BiggestHitStep() const {
-    if (count_ == 0) return -1;
+    if (count_ == 0 || event_count_ == 0) return -1;
     const std::int64_t first = FrameAt(0).step;
-    float best = 0;
-    int at = -1;
-    for (std::size_t k = 0; k < event_count_; ++k) {
-        const ReplayEvent& e = events_[(event_head_ + k) % events_.size()];
-        if (e.step < first || e.strength <= best) continue;
-        best = e.strength;
-        at = static_cast<int>(e.step - first);
+    const std::size_t cap = events_.size();
+    auto at = [&](std::size_t k) -> const ReplayEvent& { return events_[(event_head_ + k) % cap]; };
+    // A crash is many segments hitting within a few steps: the moment is the window of
+    // `crash_window_steps` with the most strength, shown at its strongest single hit.
+    const int window = std::max(1, crash_window_steps);
+    float best = 0, sum = 0;
+    std::size_t best_begin = 0, best_end = 0, begin = 0;
+    for (std::size_t end = 0; end < event_count_; ++end) {
+        if (at(end).step < first) {
+            begin = end + 1;
+            sum = 0;
+            continue;
+        }
+        sum += at(end).strength;
+        while (at(end).step - at(begin).step >= window) sum -= at(begin++).strength;
+        if (sum > best) {
+            best = sum;
+            best_begin = begin;
+            best_end = end + 1;
+        }
     }
-    return std::min(at, count_ - 1);
+    if (best <= 0) return -1;
+    std::size_t strongest = best_begin;
+    for (std::size_t k = best_begin; k < best_end; ++k) {
+        if (at(k).strength > at(strongest).strength) strongest = k;
+    }
+    return std::min(static_cast<int>(at(strongest).step - first), count_ - 1);
 }
 
 std::size_t ReplayRecorder::buffer_bytes() const {

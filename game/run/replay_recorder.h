@@ -24,6 +24,7 @@ struct ReplayEvent {
     Kind kind = Kind::Hit;
     /// The segment's recording slot, or -1 when the figure as a whole scored.
     std::int32_t slot = -1;
+    /// The first recorded step that shows it.
     std::int32_t step = 0;
     float strength = 0;
 };
@@ -49,6 +50,8 @@ public:
     /// Bytes of the pose buffer, shared by all steps (16 bytes a pose); the oldest steps go
     /// first when it is full.
     int max_pose_bytes = 6 << 20;
+    /// Steps over which hits add up to one crash when looking for the biggest moment.
+    int crash_window_steps = 5;
     /// Most events kept.
     int max_events = 4096;
 
@@ -76,7 +79,8 @@ public:
     /// Events of the recording, oldest first, with `step` relative to the oldest held step.
     /// Events of dropped steps are gone.
     std::vector<ReplayEvent> Events() const;
-    /// Held step of the strongest hit, or -1 without hits.
+    /// Held step of the run's biggest moment: the strongest hit of the crash (hits within
+    /// `crash_window_steps` added up) with the most strength, or -1 without hits.
     int BiggestHitStep() const;
     /// Bytes the buffers hold for good (sized at Awake).
     std::size_t buffer_bytes() const;

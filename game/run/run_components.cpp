@@ -6,7 +6,10 @@
 #include "game/run/bone.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_popup.h"
 #include "game/run/replay_recorder.h"
+#include "game/run/replay_timeline.h"
+#include "game/run/replay_view.h"
 #include "game/run/setting_popup.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
@@ -29,6 +32,9 @@ void RegisterRunComponents() {
     ComponentRegistry::Register<IngamePopup>();
     ComponentRegistry::Register<SettingPopup>();
     ComponentRegistry::Register<ReplayRecorder>();
+    ComponentRegistry::Register<ReplayPopup>();
+    ComponentRegistry::Register<ReplayTimeline>();
+    ComponentRegistry::Register<ReplayView>();
     engine::RegisterStaticReset("game.run", [] {
         Stickman::instance.reset();
         Bone::collisions.clear();
@@ -38,6 +44,7 @@ void RegisterRunComponents() {
         TimeScaleControl::instance.reset();
         SoundControl::instance.reset();
         ReplayRecorder::instance.reset();
+        ReplayPopup::instance.reset();
     });
 }
 

@@ -120,18 +120,42 @@ TEST_F(ReplayRecorderTest, PlaybackShowsEveryRecordedStepExactlyInOrderAndAfterS
     EXPECT_EQ(engine::Time::time_scale(), 1.0f);
 }
 
-TEST_F(ReplayRecorderTest, HitsAddUpToTheScoreAndTheBiggestIsFound) {
+TEST_F(ReplayRecorderTest, HitsAddUpToTheScoreAndTheBiggestCrashIsFound) {
     Run(400);
-    float sum = 0, best = 0;
-    int best_step = -1;
-    for (const game::ReplayEvent& e : recorder()->Events()) {
+    const std::vector<game::ReplayEvent> events = recorder()->Events();
+    float sum = 0;
+    std::map<int, float> by_step;
+    for (const game::ReplayEvent& e : events) {
         sum += e.strength;
-        if (e.strength > best) best = e.strength, best_step = e.step;
+        by_step[e.step] += e.strength;
         EXPECT_NE(recorder()->SlotTransform(e.slot), nullptr) << "each hit names its segment";
     }
     ASSERT_GT(figure().get_score, 0);
     EXPECT_FLOAT_EQ(sum, figure().get_score);
-    EXPECT_EQ(recorder()->BiggestHitStep(), best_step);
+    // The biggest moment lies in the 5-step window of most strength, on its strongest hit.
+    float best = 0;
+    int best_first = -1;
+    for (const auto& [step, strength] : by_step) {
+        float window = 0;
+        for (auto it = by_step.lower_bound(step - 4); it != by_step.upper_bound(step); ++it) window += it->second;
+        if (window > best) best = window, best_first = step;
+    }
+    const int biggest = recorder()->BiggestHitStep();
+    EXPECT_LE(best_first - 4, biggest);
+    EXPECT_LE(biggest, best_first);
+}
+
+TEST_F(ReplayRecorderTest, TheBiggestMomentIsTheCrashNotTheSingleStrongestHit) {
+    // Hand-made hits on a recording of ten steps: one strong lone hit after step 1, a crash
+    // of three weaker hits after steps 6-8 that adds up to more.
+    for (int i = 0; i < 10; ++i) {
+        recorder()->RecordStep();
+        if (i == 1) recorder()->NoteHit(nullptr, 100, true);
+        if (i >= 6 && i <= 8) recorder()->NoteHit(nullptr, i == 7 ? 60 : 40, false);
+    }
+    EXPECT_EQ(recorder()->BiggestHitStep(), 8) << "the step after the contact shows it";
+    recorder()->Clear();
+    EXPECT_EQ(recorder()->BiggestHitStep(), -1);
 }
 
 TEST_F(ReplayRecorderTest, AStepAllocatesNothingAndTheBuffersStayWithinTheirBudget) {

@@ -1,0 +1,316 @@
+#include "game/run/replay_popup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/render/camera.h"
+#include "engine/time/time.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
+#include "game/run/stickman.h"
+#include "game/screens/complete_popup.h"
+#include "game/screens/panel_money.h"
+#include "game/screens/ui_controller.h"
+
+namespace game {
+
+namespace {
+
+void SpeedText(float speed, char* out, std::size_t size) {
+    if (speed >= 1) {
+        std::snprintf(out, size, "%gx", static_cast<double>(speed));
+    } else {
+        std::snprintf(out, size, "1/%dx", static_cast<int>(std::lround(1.0f / speed)));
+    }
+}
+
+engine::Transform* FollowTarget() {
+    Stickman* figure = Stickman::instance.get();
+    if (!figure) return nullptr;
+    if (figure->body1) return figure->body1.get();
+    return figure->transform();
+}
+
+}  // namespace
+
+void ReplayPopup::Fields(engine::FieldVisitor& v) {
+    v("content", content);
+    v("timeline_fill", timeline_fill);
+    v("txt_speed", txt_speed);
+    v("txt_time", txt_time);
+    v("txt_play", txt_play);
+    v("speeds", speeds);
+    v("min_zoom", min_zoom);
+    v("max_zoom", max_zoom);
+    v("double_tap_seconds", double_tap_seconds);
+}
+
+void ReplayPopup::Inspect(engine::FieldVisitor& v) {
+    Fields(v);
+    bool playing = playing_, following = following_;
+    float speed = speed_;
+    int step = shown_step();
+    v("playing", playing);
+    v("speed", speed);
+    v("following", following);
+    v("shown_step", step);
+}
+
+void ReplayPopup::Actions(engine::ActionVisitor& a) {
+    a("Open", [this] { Open(); });
+    a("Close", [this] { Close(); });
+    a("PlayPause", [this] { PlayPause(); });
+    a("NextSpeed", [this] { NextSpeed(); });
+    a("Step", [this] { Step(); });
+    a("BiggestHit", [this] { BiggestHit(); });
+    a("Follow", [this] { Follow(); });
+    a("ZoomIn", [this] { Zoom(3); });
+    a("ZoomOut", [this] { Zoom(-3); });
+}
+
+void ReplayPopup::Awake() {
+    instance = this;
+    if (content) content->SetActive(false);
+}
+
+void ReplayPopup::OnDestroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+ReplayRecorder* ReplayPopup::Recorder() const {
+    return ReplayRecorder::instance.get();
+}
+
+int ReplayPopup::shown_step() const {
+    ReplayRecorder* recorder = Recorder();
+    return recorder && open_ ? recorder->shown_step() : -1;
+}
+
+void ReplayPopup::Open() {
+    ReplayRecorder* recorder = Recorder();
+    if (open_ || !recorder || recorder->step_count() == 0) return;
+    // The results screen steps aside as it is: its record banner is hidden on disable.
+    UIController* ui = UIController::instace.get();
+    CompletePopup* results = ui ? ui->CompletePopup.get() : nullptr;
+    results_ = nullptr;
+    if (results && results->game_object()->active_self()) {
+        results_ = results->game_object();
+        results_record_shown_ = results->new_record_par && results->new_record_par->active_self();
+        results_->SetActive(false);
+    }
+    if (engine::Camera* camera = engine::Camera::main()) {
+        camera_saved_position_ = camera->transform()->position();
+        camera_saved_size_ = camera->orthographic_size();
+        engine::Transform* target = FollowTarget();
+        camera_offset_ = target ? camera_saved_position_ - target->position() : engine::Vec3(0);
+        camera_offset_.x = camera_offset_.y = 0;
+    }
+    FadeHud();
+    if (content) content->SetActive(true);
+    open_ = true;
+    recorder->BeginPlayback();
+    following_ = true;
+    speed_ = 1;
+    Seek(0);
+    playing_ = true;
+    Refresh();
+}
+
+void ReplayPopup::Close() {
+    if (!open_) return;
+    open_ = false;
+    playing_ = false;
+    if (ReplayRecorder* recorder = Recorder()) recorder->EndPlayback();
+    if (engine::Camera* camera = engine::Camera::main()) {
+        camera->transform()->set_position(camera_saved_position_);
+        camera->set_orthographic_size(camera_saved_size_);
+    }
+    if (content) content->SetActive(false);
+    RestoreHud();
+    if (results_) {
+        results_->SetActive(true);
+        UIController* ui = UIController::instace.get();
+        CompletePopup* results = ui ? ui->CompletePopup.get() : nullptr;
+        if (results && results->new_record_par) results->new_record_par->SetActive(results_record_shown_);
+    }
+    results_ = nullptr;
+}
+
+void ReplayPopup::FadeHud() {
+    UIController* ui = UIController::instace.get();
+    engine::GameObject* parts[2] = {
+        ui && ui->IngamePopup ? ui->IngamePopup->game_object() : nullptr,
+        ui && ui->PanelMoney ? ui->PanelMoney->game_object() : nullptr};
+    for (std::size_t i = 0; i < faded_.size(); ++i) {
+        faded_[i] = Faded{};
+        if (!parts[i]) continue;
+        // Faded, not deactivated: the in-game screen resets its score text when re-enabled.
+        auto* group = parts[i]->GetComponent<engine::CanvasGroup>();
+        if (!group) group = parts[i]->AddComponent<engine::CanvasGroup>();
+        faded_[i] = Faded{group, group->alpha, group->blocks_raycasts};
+        group->alpha = 0;
+        group->blocks_raycasts = false;
+    }
+}
+
+void ReplayPopup::RestoreHud() {
+    for (Faded& f : faded_) {
+        if (f.group) {
+            f.group->alpha = f.alpha;
+            f.group->blocks_raycasts = f.blocks_raycasts;
+        }
+        f = Faded{};
+    }
+}
+
+void ReplayPopup::PlayPause() {
+    ReplayRecorder* recorder = Recorder();
+    if (!open_ || !recorder) return;
+    // Play from the start again once the end has been reached.
+    if (!playing_ && shown_step() >= recorder->step_count() - 1) Seek(0);
+    playing_ = !playing_;
+    Refresh();
+}
+
+void ReplayPopup::NextSpeed() {
+    if (speeds.empty()) return;
+    std::size_t i = 0;
+    while (i < speeds.size() && speeds[i] != speed_) ++i;
+    SetSpeed(speeds[(i + 1) % speeds.size()]);
+}
+
+void ReplayPopup::SetSpeed(float speed) {
+    if (speed <= 0) return;
+    speed_ = speed;
+    Refresh();
+}
+
+void ReplayPopup::Step() {
+    playing_ = false;
+    Seek(shown_step() + 1);
+}
+
+void ReplayPopup::BiggestHit() {
+    ReplayRecorder* recorder = Recorder();
+    if (!open_ || !recorder) return;
+    const int step = recorder->BiggestHitStep();
+    if (step < 0) return;
+    playing_ = false;
+    Seek(step);
+}
+
+void ReplayPopup::ScrubTo(float fraction) {
+    ReplayRecorder* recorder = Recorder();
+    if (!open_ || !recorder) return;
+    playing_ = false;
+    const int last = recorder->step_count() - 1;
+    Seek(static_cast<int>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(last))));
+}
+
+void ReplayPopup::Seek(int step) {
+    ReplayRecorder* recorder = Recorder();
+    if (!open_ || !recorder) return;
+    step = std::clamp(step, 0, recorder->step_count() - 1);
+    cursor_ = step;
+    Show(step);
+}
+
+void ReplayPopup::Show(int step) {
+    if (ReplayRecorder* recorder = Recorder()) recorder->ShowStep(step);
+    PlaceCamera();
+    Refresh();
+}
+
+void ReplayPopup::Update() {
+    ReplayRecorder* recorder = Recorder();
+    if (!open_ || !recorder) return;
+    if (playing_) {
+        // Real time drives the replay: the game clock stands still while watching.
+        const float step = engine::Time::fixed_delta_time();
+        cursor_ += static_cast<double>(engine::Time::unscaled_delta_time()) * speed_ / step;
+        const int last = recorder->step_count() - 1;
+        if (cursor_ >= last) {
+            cursor_ = last;
+            playing_ = false;
+        }
+        const int at = static_cast<int>(std::floor(cursor_));
+        if (at != recorder->shown_step()) {
+            Show(at);
+        } else {
+            Refresh();
+        }
+    }
+}
+
+void ReplayPopup::PlaceCamera() {
+    if (!following_) return;
+    engine::Camera* camera = engine::Camera::main();
+    engine::Transform* target = FollowTarget();
+    if (!camera || !target) return;
+    const engine::Vec3 at = target->position();
+    const engine::Vec3 now = camera->transform()->position();
+    camera->transform()->set_position(engine::Vec3(at.x, at.y, now.z) + camera_offset_);
+}
+
+void ReplayPopup::Pan(engine::Vec2 world_delta) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!open_ || !camera) return;
+    const float ppu = camera->pixels_per_unit();
+    if (ppu <= 0) return;
+    following_ = false;
+    const engine::Vec3 now = camera->transform()->position();
+    camera->transform()->set_position(now - engine::Vec3(world_delta / ppu, 0));
+}
+
+void ReplayPopup::Zoom(float notches) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!open_ || !camera || notches == 0) return;
+    const float size = camera->orthographic_size() * std::pow(0.85f, notches);
+    camera->set_orthographic_size(std::clamp(size, min_zoom, max_zoom));
+}
+
+void ReplayPopup::TapView() {
+    const float now = engine::Time::realtime_since_startup();
+    if (now - last_tap_ <= double_tap_seconds) {
+        Follow();
+        last_tap_ = -100;
+    } else {
+        last_tap_ = now;
+    }
+}
+
+void ReplayPopup::Follow() {
+    following_ = true;
+    PlaceCamera();
+}
+
+void ReplayPopup::Refresh() {
+    ReplayRecorder* recorder = Recorder();
+    if (!recorder) return;
+    const int step = recorder->shown_step();
+    const int count = recorder->step_count();
+    if (timeline_fill)
+        timeline_fill->fill_amount = count > 1 ? static_cast<float>(step) / static_cast<float>(count - 1) : 0;
+    // Texts change only when what they show does: a steady frame allocates nothing.
+    if (step != shown_text_step_ && txt_time) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(std::max(step, 0)) *
+                                                       engine::Time::fixed_delta_time());
+        txt_time->text = text;
+    }
+    if (speed_ != shown_text_speed_ && txt_speed) {
+        char text[16];
+        SpeedText(speed_, text, sizeof text);
+        txt_speed->text = text;
+    }
+    if (playing_ != shown_text_playing_ && txt_play) txt_play->text = playing_ ? "PAUSE" : "PLAY";
+    shown_text_step_ = step;
+    shown_text_speed_ = speed_;
+    shown_text_playing_ = playing_;
+}
+
+}  // namespace game
