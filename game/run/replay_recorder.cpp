@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time/time.h"
+#include "engine/ui/image.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
 #include "game/screens/ui_controller.h"
@@ -30,6 +33,8 @@ void ReplayRecorder::Inspect(engine::FieldVisitor& v) {
     v("biggest_hit_step", biggest);
     v("playing_back", playing);
     v("shown_step", shown);
+    std::string code = code_ ? code_->Text() : "";
+    v("code", code);
 }
 
 void ReplayRecorder::Awake() {
@@ -62,8 +67,41 @@ void ReplayRecorder::Clear() {
     shown_ = -1;
 }
 
+void ReplayRecorder::LevelBuilt(int level) {
+    ReplayRecorder* self = instance.get();
+    if (!self) return;
+    // A code is used for one run: the level built after it is the player's own again.
+    if (pending_code && self->pending_launched_) pending_code.reset();
+    self->pending_launched_ = false;
+    const std::uint32_t fresh = static_cast<std::uint32_t>(engine::Random::Range(0, 1 << 16)) << 16 |
+                                static_cast<std::uint32_t>(engine::Random::Range(0, 1 << 16));
+    const std::uint32_t seed = pending_code ? pending_code->seed : fresh;
+    engine::Random::Seed(seed);
+    self->building_ = ReplayCode{};
+    self->building_.level = level;
+    self->building_.seed = seed;
+    self->building_.version = ReplayCode::BuildVersion();
+    if (UIController* ui = UIController::instace.get()) {
+        self->building_.hero = HeroFor(ui->hero_try() > 0 ? ui->hero_try() : ui->hero_use());
+        self->building_.vehicle = VehicleFor(ui->vehicle_try() > 0 ? ui->vehicle_try() : ui->vehicle_use());
+    }
+    self->building_valid_ = level >= 0 && level < 256;
+    self->steps_since_level_ = 0;
+    self->code_.reset();
+}
+
+int ReplayRecorder::HeroFor(int chosen) {
+    return pending_code ? pending_code->hero : chosen;
+}
+
+int ReplayRecorder::VehicleFor(int chosen) {
+    return pending_code ? pending_code->vehicle : chosen;
+}
+
 void ReplayRecorder::FixedUpdate() {
     if (playback_) return;
+    const int steps_before = steps_since_level_++;
+    LaunchPending(steps_before);
     UIController* ui = UIController::instace.get();
     IngamePopup* hud = ui ? ui->IngamePopup.get() : nullptr;
     const bool live = hud && hud->started && Stickman::instance;
@@ -71,9 +109,34 @@ void ReplayRecorder::FixedUpdate() {
         was_live_ = false;
         return;
     }
-    if (!was_live_) Clear();  // a new run was launched
+    if (!was_live_) {
+        // A new run was launched in the frame before this step.
+        Clear();
+        if (building_valid_) {
+            ReplayCode code = building_;
+            code.pose = hud->pose();
+            code.gauge = hud->img_force ? hud->img_force->fill_amount : 0.0f;
+            code.launch_step = std::min(steps_before, 0xffff);
+            code_ = code;
+        }
+    }
     was_live_ = true;
     RecordStep();
+}
+
+void ReplayRecorder::LaunchPending(int steps_done) {
+    if (!pending_code || pending_launched_ || !building_valid_) return;
+    UIController* ui = UIController::instace.get();
+    IngamePopup* hud = ui ? ui->IngamePopup.get() : nullptr;
+    if (!hud || hud->started || !Stickman::instance) return;
+    // A tap is heard before the frame's steps: launching just before the step that follows
+    // as many steps as the run had matches it.
+    if (steps_done < pending_code->launch_step) return;
+    for (int i = 0; i < 8 && hud->pose() != pending_code->pose; ++i) hud->BtnNextPose();
+    if (hud->img_force) hud->img_force->fill_amount = pending_code->gauge;
+    pending_launched_ = true;
+    hud->BtnStartUp();
+    engine::Log::Info("Replaying {}", pending_code->Text());
 }
 
 int ReplayRecorder::SlotOf(engine::ObjectId body, engine::Transform* transform) {

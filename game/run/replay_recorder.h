@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "game/run/replay_code.h"
 
 namespace game {
 
@@ -41,6 +42,16 @@ class ReplayRecorder : public engine::Component {
 public:
     /// The recorder of the live run container, or null.
     static inline engine::Ref<ReplayRecorder> instance;
+    /// A code being replayed: the next level built takes its seed, hero and vehicle, and the
+    /// figure is launched with its pose and gauge after its number of steps.
+    static inline std::optional<ReplayCode> pending_code;
+
+    /// Called as a level is built into the run container (`level` -1 for a level file): seeds
+    /// the random numbers for the run, from the pending code or afresh.
+    static void LevelBuilt(int level);
+    /// The hero / vehicle the run wears: the pending code's, or the player's `chosen`.
+    static int HeroFor(int chosen);
+    static int VehicleFor(int chosen);
 
     // Designer fields.
     /// Longest stretch kept, in seconds of game time (older steps are dropped).
@@ -60,6 +71,9 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void FixedUpdate() override;
+
+    /// The code of the current run, once it has been launched from a level of the list.
+    const std::optional<ReplayCode>& code() const { return code_; }
 
     /// Forgets the recording (a new run starts).
     void Clear();
@@ -113,6 +127,7 @@ private:
     int SlotOf(engine::ObjectId body, engine::Transform* transform);
     const Frame& FrameAt(int i) const;
     void DropOldest();
+    void LaunchPending(int steps_done);
 
     std::vector<Frame> frames_;
     std::vector<ReplayPose> poses_;
@@ -128,6 +143,11 @@ private:
     std::size_t event_head_ = 0, event_count_ = 0;
     bool playback_ = false;
     bool was_live_ = false;
+    ReplayCode building_;           // what is known of the run before its launch
+    bool building_valid_ = false;   // a level of the list was built
+    std::optional<ReplayCode> code_;
+    int steps_since_level_ = 0;
+    bool pending_launched_ = false;
     float saved_time_scale_ = 1;
     int shown_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "game/run/bone.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_code_label.h"
 #include "game/run/replay_popup.h"
 #include "game/run/replay_recorder.h"
 #include "game/run/replay_timeline.h"
@@ -33,6 +34,7 @@ void RegisterRunComponents() {
     ComponentRegistry::Register<SettingPopup>();
     ComponentRegistry::Register<ReplayRecorder>();
     ComponentRegistry::Register<ReplayPopup>();
+    ComponentRegistry::Register<ReplayCodeLabel>();
     ComponentRegistry::Register<ReplayTimeline>();
     ComponentRegistry::Register<ReplayView>();
     engine::RegisterStaticReset("game.run", [] {
@@ -44,6 +46,7 @@ void RegisterRunComponents() {
         TimeScaleControl::instance.reset();
         SoundControl::instance.reset();
         ReplayRecorder::instance.reset();
+        ReplayRecorder::pending_code.reset();
         ReplayPopup::instance.reset();
     });
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "game/run/replay_recorder.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
@@ -121,6 +123,15 @@ int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
     if (options.validate_assets) return Validate();
+    std::optional<ReplayCode> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = ReplayCode::Parse(options.replay, error);
+        if (!replay) {
+            engine::Log::Error("--replay: {}", error);
+            return 2;
+        }
+    }
 
     const std::filesystem::path data_dir = DataDir(options);
     std::error_code ec;
@@ -161,6 +172,9 @@ int RunApp(const AppOptions& options) {
 
     if (!options.scene.empty()) {
         if (!engine->scenes().LoadSceneFileNow("scenes/" + options.scene + ".json")) return 1;
+    } else if (replay) {
+        ReplayRecorder::pending_code = replay;
+        if (!LaunchLevel(*engine, replay->level)) return 1;
     } else if (!options.level.empty()) {
         if (!LaunchLevel(*engine, options.level)) return 1;
     } else {

@@ -20,6 +20,8 @@ struct AppOptions {
     std::string scene;
     /// A level number of the level list, or the name of a level file (levels/NAME.json).
     std::string level;
+    /// A replay code: the run it names is played again.
+    std::string replay;
     std::string assets;
     /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
