@@ -163,7 +163,10 @@ Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other,
     if (!figure.stick_vehicle) figure.get_score_wo_vehicle += m;
     figure.get_score += m;
     if (ReplayRecorder* recorder = ReplayRecorder::instance.get())
-        recorder->NoteHit(transform(), m, hit == HitClass::Broken);
+        recorder->NoteHit(transform(), other, m,
+                          hit == HitClass::Broken    ? ReplayEvent::Kind::Break
+                          : hit == HitClass::Bruised ? ReplayEvent::Kind::Bruise
+                                                     : ReplayEvent::Kind::Hit);
     if (UIController* controller = UIController::instace.get()) {
         if (IngamePopup* hud = controller->IngamePopup.get()) {
             hud->UpdateScore(static_cast<int>(figure.get_score));

@@ -43,6 +43,15 @@ void ReplayPopup::Fields(engine::FieldVisitor& v) {
     v("txt_speed", txt_speed);
     v("txt_time", txt_time);
     v("txt_play", txt_play);
+    v("receipt", receipt);
+    v("receipt_parts", receipt_parts);
+    v("receipt_hitters", receipt_hitters);
+    v("receipt_strengths", receipt_strengths);
+    v("receipt_ratings", receipt_ratings);
+    v("receipt_times", receipt_times);
+    v("txt_receipt_total", txt_receipt_total);
+    v("part_keys", part_keys);
+    v("part_labels", part_labels);
     v("speeds", speeds);
     v("min_zoom", min_zoom);
     v("max_zoom", max_zoom);
@@ -68,6 +77,7 @@ void ReplayPopup::Actions(engine::ActionVisitor& a) {
     a("Step", [this] { Step(); });
     a("BiggestHit", [this] { BiggestHit(); });
     a("Follow", [this] { Follow(); });
+    a("ToggleReceipt", [this] { ToggleReceipt(); });
     a("ZoomIn", [this] { Zoom(3); });
     a("ZoomOut", [this] { Zoom(-3); });
 }
@@ -75,6 +85,7 @@ void ReplayPopup::Actions(engine::ActionVisitor& a) {
 void ReplayPopup::Awake() {
     instance = this;
     if (content) content->SetActive(false);
+    if (receipt) receipt->SetActive(false);
 }
 
 void ReplayPopup::OnDestroy() {
@@ -130,6 +141,7 @@ void ReplayPopup::Close() {
         camera->set_orthographic_size(camera_saved_size_);
     }
     if (content) content->SetActive(false);
+    if (receipt) receipt->SetActive(false);
     RestoreHud();
     if (results_) {
         results_->SetActive(true);
@@ -138,6 +150,77 @@ void ReplayPopup::Close() {
         if (results && results->new_record_par) results->new_record_par->SetActive(results_record_shown_);
     }
     results_ = nullptr;
+}
+
+void ReplayPopup::ToggleReceipt() {
+    if (!open_ || !receipt) return;
+    const bool show = !receipt->active_self();
+    if (show) FillReceipt();
+    receipt->SetActive(show);
+}
+
+void ReplayPopup::FillReceipt() {
+    ReplayRecorder* recorder = Recorder();
+    if (!recorder) return;
+    const std::vector<ReplayEvent> events = recorder->Events();
+    // The strongest hit of each part, in the parts' order.
+    std::vector<const ReplayEvent*> strongest(part_keys.size(), nullptr);
+    float total = 0;
+    for (const ReplayEvent& e : events) {
+        total += e.strength;
+        engine::Transform* segment = recorder->SlotTransform(e.slot);
+        if (!segment) continue;
+        for (std::size_t p = 0; p < part_keys.size(); ++p) {
+            if (segment->name() != part_keys[p]) continue;
+            if (!strongest[p] || e.strength > strongest[p]->strength) strongest[p] = &e;
+        }
+    }
+    const std::size_t rows = receipt_parts.size();
+    auto set = [](std::vector<engine::Ref<engine::Text>>& column, std::size_t row, const char* text) {
+        if (row < column.size() && column[row]) column[row]->text = text;
+    };
+    row_steps_.assign(rows, -1);
+    std::size_t row = 0;
+    for (std::size_t p = 0; p < strongest.size() && row < rows; ++p) {
+        const ReplayEvent* e = strongest[p];
+        if (!e) continue;
+        const char* rating = e->kind == ReplayEvent::Kind::Break    ? "broken"
+                             : e->kind == ReplayEvent::Kind::Bruise ? "bruised"
+                                                                    : "hit";
+        const std::string& label = p < part_labels.size() ? part_labels[p] : part_keys[p];
+        char number[32];
+        set(receipt_parts, row, label.c_str());
+        set(receipt_hitters, row, e->hitter[0] ? e->hitter.data() : "?");
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(e->strength));
+        set(receipt_strengths, row, number);
+        set(receipt_ratings, row, rating);
+        std::snprintf(number, sizeof number, "%.2f s",
+                      static_cast<double>(e->step) * engine::Time::fixed_delta_time());
+        set(receipt_times, row, number);
+        row_steps_[row] = e->step;
+        ++row;
+    }
+    for (; row < rows; ++row) {
+        for (auto* column : {&receipt_parts, &receipt_hitters, &receipt_strengths, &receipt_ratings, &receipt_times})
+            set(*column, row, "");
+    }
+    if (txt_receipt_total) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%zu hits, total %d", events.size(), static_cast<int>(total));
+        txt_receipt_total->text = line;
+    }
+}
+
+int ReplayPopup::RowStep(int row) const {
+    if (row < 0 || row >= static_cast<int>(row_steps_.size())) return -1;
+    return row_steps_[static_cast<std::size_t>(row)];
+}
+
+void ReplayPopup::JumpToRow(int row) {
+    const int step = RowStep(row);
+    if (!open_ || step < 0) return;
+    playing_ = false;
+    Seek(step);
 }
 
 void ReplayPopup::FadeHud() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include <array>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -31,6 +32,15 @@ public:
     engine::Ref<engine::GameObject> content;
     engine::Ref<engine::Image> timeline_fill;
     engine::Ref<engine::Text> txt_speed, txt_time, txt_play;
+    /// The damage receipt: a panel with one line per body part (its strongest hit) and a
+    /// total line; tapping a line jumps to that hit.
+    engine::Ref<engine::GameObject> receipt;
+    /// The receipt's columns, one text per line each: part, what hit it, strength, rating, time.
+    std::vector<engine::Ref<engine::Text>> receipt_parts, receipt_hitters, receipt_strengths,
+        receipt_ratings, receipt_times;
+    engine::Ref<engine::Text> txt_receipt_total;
+    /// Segment names in the receipt's order, and what the receipt calls them.
+    std::vector<std::string> part_keys, part_labels;
     /// Playback speeds offered, fastest first (the speed button cycles through them).
     std::vector<float> speeds{1.0f, 0.5f, 0.25f, 0.125f};
     /// Camera sizes the wheel may zoom between (half-height in world units).
@@ -61,6 +71,13 @@ public:
     void ScrubTo(float fraction);
     /// Shows held step `step`.
     void Seek(int step);
+
+    /// Shows or hides the damage receipt (filled from the recording when shown).
+    void ToggleReceipt();
+    /// Jumps to the hit of receipt line `row` (pauses).
+    void JumpToRow(int row);
+    /// Step of receipt line `row`, or -1 for an empty line.
+    int RowStep(int row) const;
 
     // The free camera.
     void Pan(engine::Vec2 world_delta);
@@ -100,6 +117,8 @@ private:
     // The in-game screen and the coin panel, faded out while watching.
     std::array<Faded, 2> faded_{};
     bool results_record_shown_ = false;
+    void FillReceipt();
+    std::vector<int> row_steps_;
     int shown_text_step_ = -1;
     float shown_text_speed_ = -1;
     bool shown_text_playing_ = false;

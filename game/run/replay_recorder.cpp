@@ -185,10 +185,16 @@ void ReplayRecorder::RecordStep() {
     ++count_;
 }
 
-void ReplayRecorder::NoteHit(engine::Transform* segment, float strength, bool broken) {
+void ReplayRecorder::NoteHit(engine::Transform* segment, const engine::Transform* hitter,
+                             float strength, ReplayEvent::Kind kind) {
     if (playback_ || events_.empty() || count_ == 0) return;
     ReplayEvent event;
-    event.kind = broken ? ReplayEvent::Kind::Break : ReplayEvent::Kind::Hit;
+    event.kind = kind;
+    if (hitter) {
+        const std::string& name = hitter->name();
+        const std::size_t n = std::min(name.size(), event.hitter.size() - 1);
+        std::copy_n(name.begin(), n, event.hitter.begin());
+    }
     // Contacts are heard after the step: the next recorded step is the first to show the hit.
     event.step = static_cast<std::int32_t>(next_step_);
     event.strength = strength;

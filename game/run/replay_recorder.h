@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,10 +20,12 @@ struct ReplayPose {
 };
 
 /// Something a viewer needs to see at a step: a scored hit (its strength is the score it
-/// added), a bone broken.
+/// added) and how it was rated.
 struct ReplayEvent {
-    enum class Kind : std::uint8_t { Hit, Break };
+    enum class Kind : std::uint8_t { Hit, Bruise, Break };
     Kind kind = Kind::Hit;
+    /// Name of the object that hit the segment (cut to fit).
+    std::array<char, 24> hitter{};
     /// The segment's recording slot, or -1 when the figure as a whole scored.
     std::int32_t slot = -1;
     /// The first recorded step that shows it.
@@ -87,9 +90,10 @@ public:
     int PoseCount(int i) const;
     /// Pose `k` of held step `i`.
     const ReplayPose& PoseAt(int i, int k) const;
-    /// A hit just scored by `segment` (a figure's segment) with `strength`, from the contact
-    /// dispatch after the step recorded last.
-    void NoteHit(engine::Transform* segment, float strength, bool broken);
+    /// A hit just scored by `segment` (a figure's segment) from `hitter` with `strength`, from
+    /// the contact dispatch after the step recorded last.
+    void NoteHit(engine::Transform* segment, const engine::Transform* hitter, float strength,
+                 ReplayEvent::Kind kind);
     /// Events of the recording, oldest first, with `step` relative to the oldest held step.
     /// Events of dropped steps are gone.
     std::vector<ReplayEvent> Events() const;

@@ -8,6 +8,7 @@
 #include "game/run/ingame_popup.h"
 #include "game/run/replay_code_label.h"
 #include "game/run/replay_popup.h"
+#include "game/run/replay_receipt_row.h"
 #include "game/run/replay_recorder.h"
 #include "game/run/replay_timeline.h"
 #include "game/run/replay_view.h"
@@ -35,6 +36,7 @@ void RegisterRunComponents() {
     ComponentRegistry::Register<ReplayRecorder>();
     ComponentRegistry::Register<ReplayPopup>();
     ComponentRegistry::Register<ReplayCodeLabel>();
+    ComponentRegistry::Register<ReplayReceiptRow>();
     ComponentRegistry::Register<ReplayTimeline>();
     ComponentRegistry::Register<ReplayView>();
     engine::RegisterStaticReset("game.run", [] {

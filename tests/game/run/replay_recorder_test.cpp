@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
 #include <new>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
+#include "game/run/replay_popup.h"
 #include "game/run/replay_recorder.h"
 #include "tests/game/run/run_test.h"
 
@@ -129,6 +132,7 @@ TEST_F(ReplayRecorderTest, HitsAddUpToTheScoreAndTheBiggestCrashIsFound) {
         sum += e.strength;
         by_step[e.step] += e.strength;
         EXPECT_NE(recorder()->SlotTransform(e.slot), nullptr) << "each hit names its segment";
+        EXPECT_NE(e.hitter[0], '\0') << "each hit names what hit";
     }
     ASSERT_GT(figure().get_score, 0);
     EXPECT_FLOAT_EQ(sum, figure().get_score);
@@ -150,8 +154,9 @@ TEST_F(ReplayRecorderTest, TheBiggestMomentIsTheCrashNotTheSingleStrongestHit) {
     // of three weaker hits after steps 6-8 that adds up to more.
     for (int i = 0; i < 10; ++i) {
         recorder()->RecordStep();
-        if (i == 1) recorder()->NoteHit(nullptr, 100, true);
-        if (i >= 6 && i <= 8) recorder()->NoteHit(nullptr, i == 7 ? 60 : 40, false);
+        if (i == 1) recorder()->NoteHit(nullptr, nullptr, 100, game::ReplayEvent::Kind::Break);
+        if (i >= 6 && i <= 8)
+            recorder()->NoteHit(nullptr, nullptr, i == 7 ? 60 : 40, game::ReplayEvent::Kind::Bruise);
     }
     EXPECT_EQ(recorder()->BiggestHitStep(), 8) << "the step after the contact shows it";
     recorder()->Clear();
@@ -171,6 +176,70 @@ TEST_F(ReplayRecorderTest, AStepAllocatesNothingAndTheBuffersStayWithinTheirBudg
     EXPECT_LE(bytes, 8u << 20);
     // A 30 s run's poses must fit: bytes per step at this run's body count, times 1500 steps.
     EXPECT_LE(recorder()->bytes_per_step() * 1500, 8.0 * (1 << 20));
+}
+
+TEST_F(ReplayRecorderTest, TheReceiptTotalsTheScoreAndItsLinesJumpToTheirHits) {
+    Run(400);
+    game::ReplayPopup* watch = game::ReplayPopup::instance.get();
+    ASSERT_NE(watch, nullptr);
+    watch->Open();
+    watch->ToggleReceipt();
+    ASSERT_TRUE(watch->receipt->active_self());
+    EXPECT_NE(watch->txt_receipt_total->text.find(std::to_string(static_cast<int>(figure().get_score))),
+              std::string::npos)
+        << watch->txt_receipt_total->text;
+    // Each line is its part's strongest hit, and a tap shows the step of that hit.
+    const std::vector<game::ReplayEvent> events = recorder()->Events();
+    int lines = 0;
+    for (int row = 0; row < static_cast<int>(watch->receipt_parts.size()); ++row) {
+        if (watch->RowStep(row) < 0) continue;
+        ++lines;
+        watch->JumpToRow(row);
+        EXPECT_FALSE(watch->playing());
+        EXPECT_EQ(recorder()->shown_step(), watch->RowStep(row));
+        const std::string part = watch->receipt_parts[row]->text;
+        const auto label = std::find(watch->part_labels.begin(), watch->part_labels.end(), part);
+        ASSERT_NE(label, watch->part_labels.end()) << part;
+        const std::string key = watch->part_keys[static_cast<std::size_t>(label - watch->part_labels.begin())];
+        float strongest = 0;
+        int at = -1;
+        for (const game::ReplayEvent& e : events) {
+            if (recorder()->SlotTransform(e.slot)->name() == key && e.strength > strongest)
+                strongest = e.strength, at = e.step;
+        }
+        EXPECT_EQ(watch->RowStep(row), at) << part;
+        EXPECT_EQ(watch->receipt_strengths[row]->text, std::to_string(static_cast<int>(strongest)));
+    }
+    EXPECT_GT(lines, 0);
+    watch->Close();
+    EXPECT_FALSE(recorder()->playing_back());
+}
+
+TEST_F(ReplayRecorderTest, WatchingAtEverySpeedShowsRecordedStepsAtThatPace) {
+    Run(240);
+    game::ReplayPopup* watch = game::ReplayPopup::instance.get();
+    ASSERT_NE(watch, nullptr);
+    watch->Open();
+    for (float speed : {1.0f, 0.5f, 0.25f, 0.125f}) {
+        watch->SetSpeed(speed);
+        watch->Seek(0);
+        if (!watch->playing()) watch->PlayPause();
+        const int frames = 120;
+        for (int f = 0; f < frames; ++f) {
+            Frames(1);
+            ASSERT_TRUE(Shows(recorder()->shown_step())) << "at " << speed << "x";
+        }
+        // 120 frames of 1/60 s at 50 steps a second of game time.
+        const double expected = frames / 60.0 * 50.0 * speed;
+        EXPECT_NEAR(recorder()->shown_step(), expected, 1.0) << "at " << speed << "x";
+    }
+    watch->Step();
+    EXPECT_FALSE(watch->playing());
+    const int at = recorder()->shown_step();
+    watch->Step();
+    EXPECT_EQ(recorder()->shown_step(), at + 1);
+    ASSERT_TRUE(Shows(at + 1));
+    watch->Close();
 }
 
 }  // namespace
