@@ -1,6 +1,7 @@
 // The Rideduzu executable: parses the command line and hands over to the game's start-up.
 #include <CLI/CLI.hpp>
 
+#include "engine/platform/device_override.h"
 #include "game/scenes/game_app.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,18 @@ int main(int argc, char** argv) {
                    "Go straight into level N, or into a level file by name (assets/levels/NAME.json)");
     cli.add_option("--replay", options.replay, "Play again the run of a replay code (shown on the results screen)");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
+    cli.add_option("--ads", options.ads, "local: the game's house ads (default); none: no ad ever loads")
+        ->check(CLI::IsMember({"local", "none"}));
+    cli.add_option("--lang", options.lang, "Device locale instead of the system's (fr, pl, zh_CN, pt_BR ...)");
+    cli.add_option_function<std::string>(
+           "--tz-offset",
+           [&options](const std::string& text) {
+               options.tz_offset_minutes = engine::DeviceOverride::ParseUtcOffset(text);
+               if (!options.tz_offset_minutes) {
+                   throw CLI::ValidationError("--tz-offset", "expected an offset from UTC such as +1, -5 or +5:30");
+               }
+           },
+           "UTC offset of the device instead of the system's (+1, -5, +5:30)");
     cli.add_option_function<std::string>(
            "--size",
            [&options](const std::string& text) {

@@ -89,9 +89,11 @@ void IngamePopup::OnEnable() {
 void IngamePopup::Update() {
     using engine::Input;
     // The keyboard stands in for the buttons, only while the button it stands for is shown.
-    // The open shop covers this whole screen, so none of its buttons takes a tap then.
+    // The open shop or missions screen covers this whole screen, so none of its buttons takes
+    // a tap then.
     UIController* ui = UIController::instace.get();
-    const bool covered = ui && ui->ShopPopup && ui->ShopPopup->game_object()->active_self();
+    const bool covered = ui && ((ui->ShopPopup && ui->ShopPopup->game_object()->active_self()) ||
+                                (ui->MissionPopup && ui->MissionPopup->game_object()->active_self()));
     if (Input::GetKeyDown("space") && IsActive(menu) && !started && !covered) {
         launch_key_held_ = true;
         BtnStartDown();
@@ -237,7 +239,9 @@ void IngamePopup::UpdateBtnPose() {
         1.0f,
         [self] {
             if (!self) return;
-            const bool on_foot = !StickVehicle::instance;
+            // The home-screen demo's pairing is no ride of this run.
+            StickVehicle* pairing = StickVehicle::instance.get();
+            const bool on_foot = !pairing || pairing->is_home_intro;
             SetActive(self->btn_pre, on_foot);
             SetActive(self->btn_next, on_foot);
         },

@@ -15,6 +15,10 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/device_override.h"
+#include "engine/platform/jsonl_analytics.h"
+#include "engine/platform/local_push_platform.h"
+#include "engine/platform/local_ad_sdk.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
@@ -156,7 +160,18 @@ int RunApp(const AppOptions& options) {
     }
     engine_options.store = std::move(store);
     engine_options.device = std::make_unique<engine::SystemDevice>();
+    if (options.lang || options.tz_offset_minutes) {
+        engine_options.device = std::make_unique<engine::DeviceOverride>(std::move(engine_options.device), options.lang,
+                                                                         options.tz_offset_minutes);
+    }
     engine::AssetErrors errors;
+    const std::filesystem::path push_file = data_dir / engine::LocalPushPlatform::kFileName;
+    if (options.fresh_data) std::filesystem::remove(push_file, ec);
+    engine_options.push = std::make_unique<engine::LocalPushPlatform>(push_file, engine::LocalPushSettings::Load(errors));
+    if (options.ads != "none")
+        engine_options.ad_sdk = std::make_unique<engine::LocalAdSdk>(engine::LocalAdSettings::Load(errors));
+    engine_options.analytics = std::make_unique<engine::JsonlAnalytics>(data_dir / engine::JsonlAnalytics::kFileName);
+    if (options.fresh_data) std::filesystem::remove(data_dir / engine::JsonlAnalytics::kFileName, ec);
     auto engine = BuildGameEngine(engine_options, errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
 

@@ -23,6 +23,11 @@ struct AppOptions {
     /// A replay code: the run it names is played again.
     std::string replay;
     std::string assets;
+    /// "local": the house-ad service; "none": no ad ever loads (every rewarded video fails).
+    std::string ads = "local";
+    /// Device locale and UTC offset in minutes instead of the system's ("fr_FR", +60).
+    std::optional<std::string> lang;
+    std::optional<int> tz_offset_minutes;
     /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
     std::optional<std::pair<int, int>> size;
     /// Render one level ("3", "level_03" or "levels/level_03.json") to this PNG and exit.

@@ -5,12 +5,14 @@
 #include "game/data/saved_state.h"
 #include "game/hazards/hazard_components.h"
 #include "game/progression/daily_rating_components.h"
+#include "game/progression/progression_components.h"
 #include "game/run/run_components.h"
 #include "game/run/stickman.h"
 #include "game/screens/level_popup.h"
 #include "game/screens/popup.h"
 #include "game/screens/screen_components.h"
 #include "game/screens/ui_controller.h"
+#include "game/services/service_components.h"
 
 namespace game {
 
@@ -18,6 +20,8 @@ void RegisterGameComponents() {
     RegisterRunComponents();
     RegisterScreenComponents();
     RegisterHazardComponents();
+    RegisterServiceComponents();
+    RegisterProgressionComponents();
     RegisterDailyRatingComponents();
 }
 

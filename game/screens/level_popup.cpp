@@ -9,6 +9,9 @@
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
 #include "game/hazards/bomb_reactive_force.h"
+#include "game/hazards/home_intro.h"
+#include "game/hazards/ironman.h"
+#include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
@@ -150,6 +153,7 @@ void LevelPopup::Hide() {
     UIController* ui = Controller();
     if (!ui) return;
     if (ui->ASound) ui->ASound->Play();
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Replay();
     if (ui->HomePopup) ui->HomePopup->Show();
 }
 
@@ -249,6 +253,15 @@ void LevelPopup::SpawnLevel() {
     for (engine::GameObject* hazard : engine::GameObject::FindGameObjectsWithTag("damage")) {
         engine::Destroy(hazard);
     }
+    // Attackers leave the level for the camera and the run container, so the level's own
+    // clearing never reaches them.
+    for (Ironman* attacker : engine::FindObjectsOfType<Ironman>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
+    for (VenomSpaceship* attacker : engine::FindObjectsOfType<VenomSpaceship>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Stop();
 
     spawn_setup_ = engine::DelayedCall(
         0.2f,

@@ -166,6 +166,33 @@ TEST_F(RenderDeviceTest, TextImagesAreBuiltOncePerKeyAndTintedWhenDrawn) {
     EXPECT_EQ(texts.Get(engine::TextKey{.text = ""}), nullptr);
 }
 
+TEST_F(RenderDeviceTest, AnOutlinedTextBreaksItsOutlineOnTheSameLinesAsItsFill) {
+    engine::TextCache& texts = device_->texts();
+    engine::FontCache& fonts = device_->fonts();
+    const std::string words = "SPIN NOW";
+    const int one_line = static_cast<int>(fonts.Measure(words, engine::FontFace::Bold, 40).x);
+    // Wrap widths just above the fill's one-line width: the wider outline glyphs no longer fit
+    // there, and breaking on their own they would take a second line.
+    for (int slack : {1, 3, 6}) {
+        engine::TextKey key{.text = words, .face = engine::FontFace::Bold, .pixel_size = 40,
+                            .outline = 4, .wrap_width = one_line + slack};
+        const engine::TextImage* image = texts.Get(key);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->outline_texture, nullptr);
+        const int line = fonts.LineHeight(engine::FontFace::Bold, 40);
+        EXPECT_LT(image->fill->height(), 2 * line) << "slack " << slack << ": fill on one line";
+        EXPECT_EQ(image->outline_texture->height(), image->fill->height() + 2 * key.outline)
+            << "slack " << slack;
+    }
+    // A narrow box still breaks both the same way.
+    engine::TextKey narrow{.text = words, .face = engine::FontFace::Bold, .pixel_size = 40,
+                           .outline = 4, .wrap_width = one_line / 2 + 10};
+    const engine::TextImage* image = texts.Get(narrow);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->fill->height(), fonts.LineHeight(engine::FontFace::Bold, 40));
+    EXPECT_EQ(image->outline_texture->height(), image->fill->height() + 2 * narrow.outline);
+}
+
 TEST_F(RenderDeviceTest, TextImagesNotDrawnForAWhileAreReleased) {
     engine::TextCache& texts = device_->texts();
     texts.Get({.text = "kept"});

@@ -185,6 +185,13 @@ public:
 
 TEST_P(LayoutTest, EveryScreenFitsTheWindowWithoutOverlaps) {
     CheckScreen("home");
+    Step("tap btn_mission\nwait 0.6");
+    CheckScreen("missions");
+    Step("tap /Canvas/mission_popup/main/window/btn_close\nwait 0.4\ntap btn_achievement\nwait 0.6");
+    CheckScreen("achievements");
+    Step("tap /Canvas/achievement_popup/main/window/btn_close\nwait 0.4\ntap btn_spin\nwait 0.6");
+    CheckScreen("lucky spin");
+    Step("tap /Canvas/spin_popup/main/window/btn_close\nwait 0.4");
     Step("tap btn_setting\nwait 0.6");
     CheckScreen("settings");
     Step("tap btn_close\nwait 0.4\ntap btn_play\nwait 0.6");
