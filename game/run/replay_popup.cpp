@@ -4,15 +4,19 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
 #include "engine/time/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_clip.h"
 #include "game/run/replay_recorder.h"
 #include "game/run/stickman.h"
 #include "game/screens/complete_popup.h"
+#include "game/screens/noti_popup.h"
 #include "game/screens/panel_money.h"
 #include "game/screens/ui_controller.h"
 
@@ -52,6 +56,10 @@ void ReplayPopup::Fields(engine::FieldVisitor& v) {
     v("txt_receipt_total", txt_receipt_total);
     v("part_keys", part_keys);
     v("part_labels", part_labels);
+    v("clip_width", clip_width);
+    v("clip_seconds", clip_seconds);
+    v("clip_speed", clip_speed);
+    v("clip_fps", clip_fps);
     v("speeds", speeds);
     v("min_zoom", min_zoom);
     v("max_zoom", max_zoom);
@@ -67,6 +75,8 @@ void ReplayPopup::Inspect(engine::FieldVisitor& v) {
     v("speed", speed);
     v("following", following);
     v("shown_step", step);
+    std::string clip = last_clip_;
+    v("last_clip", clip);
 }
 
 void ReplayPopup::Actions(engine::ActionVisitor& a) {
@@ -78,6 +88,7 @@ void ReplayPopup::Actions(engine::ActionVisitor& a) {
     a("BiggestHit", [this] { BiggestHit(); });
     a("Follow", [this] { Follow(); });
     a("ToggleReceipt", [this] { ToggleReceipt(); });
+    a("SaveClip", [this] { SaveClip(); });
     a("ZoomIn", [this] { Zoom(3); });
     a("ZoomOut", [this] { Zoom(-3); });
 }
@@ -150,6 +161,67 @@ void ReplayPopup::Close() {
         if (results && results->new_record_par) results->new_record_par->SetActive(results_record_shown_);
     }
     results_ = nullptr;
+}
+
+std::string ReplayPopup::SaveClip() {
+    ReplayRecorder* recorder = Recorder();
+    engine::Engine* engine = engine::Engine::current();
+    auto* render = engine ? engine->GetSystem<engine::RenderSystem>() : nullptr;
+    UIController* ui = UIController::instace.get();
+    auto tell = [ui](const std::string& text, bool good) {
+        if (ui && ui->NotiPopup) ui->NotiPopup->ShowNoti(text, good);
+    };
+    if (!open_ || !recorder || !render || recorder->step_count() == 0 || clip_fps <= 0 ||
+        clip_speed <= 0 || clip_width < 16) {
+        return {};
+    }
+    const float dt = engine::Time::fixed_delta_time();
+    const int span = std::max(1, static_cast<int>(std::lround(clip_seconds / dt)));
+    const int centre = std::max(recorder->BiggestHitStep(), 0);
+    const int first = std::clamp(centre - span / 2, 0, std::max(0, recorder->step_count() - span));
+    const int frames = std::max(1, static_cast<int>(std::lround(clip_seconds / clip_speed * static_cast<float>(clip_fps))));
+    const float steps_per_frame = static_cast<float>(span) / static_cast<float>(frames);
+
+    std::error_code ec;
+    std::filesystem::create_directories(clips_dir, ec);
+    std::filesystem::path path;
+    for (int n = 1; n < 10000; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "clip_%03d.gif", n);
+        path = clips_dir / name;
+        if (!std::filesystem::exists(path, ec)) break;
+    }
+    engine::RenderDevice& device = render->device();
+    const int width = clip_width;
+    const int height = std::max(1, width * device.height() / std::max(1, device.width()));
+    ReplayClip clip;
+    if (!clip.Open(path.string(), width, height, std::max(1, 100 / clip_fps))) {
+        tell("Clip not saved: " + clip.error(), false);
+        return {};
+    }
+    const int was_shown = recorder->shown_step();
+    const bool was_playing = playing_;
+    playing_ = false;
+    // The clip shows the run alone: the watch screen's controls step aside while it draws.
+    if (content) content->SetActive(false);
+    bool ok = true;
+    for (int f = 0; f < frames && ok; ++f) {
+        Show(std::min(first + static_cast<int>(static_cast<float>(f) * steps_per_frame), recorder->step_count() - 1));
+        render->DrawFrame();
+        engine::SurfacePtr picture = device.ReadPixels();
+        ok = picture && clip.AddFrame(*picture);
+    }
+    ok = clip.Close() && ok;
+    if (content) content->SetActive(true);
+    Seek(was_shown);
+    playing_ = was_playing;
+    if (!ok) {
+        tell("Clip not saved: " + clip.error(), false);
+        return {};
+    }
+    last_clip_ = path.string();
+    tell("Clip saved to " + last_clip_, true);
+    return last_clip_;
 }
 
 void ReplayPopup::ToggleReceipt() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/core.h"
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     engine::Ref<engine::Text> txt_receipt_total;
     /// Segment names in the receipt's order, and what the receipt calls them.
     std::vector<std::string> part_keys, part_labels;
+    /// The clip: `clip_seconds` of the run around the biggest moment, played at `clip_speed`,
+    /// `clip_width` pixels wide, `clip_fps` pictures a second.
+    int clip_width = 480;
+    float clip_seconds = 3;
+    float clip_speed = 0.5f;
+    int clip_fps = 20;
+    /// Where clips are written (the data folder's clips/); set at start-up.
+    static inline std::filesystem::path clips_dir;
     /// Playback speeds offered, fastest first (the speed button cycles through them).
     std::vector<float> speeds{1.0f, 0.5f, 0.25f, 0.125f};
     /// Camera sizes the wheel may zoom between (half-height in world units).
@@ -71,6 +80,11 @@ public:
     void ScrubTo(float fraction);
     /// Shows held step `step`.
     void Seek(int step);
+
+    /// Writes the clip of the biggest moment into `clips_dir` and says where; returns the
+    /// file's path, or empty when it could not be written (the notice says why).
+    std::string SaveClip();
+    const std::string& last_clip() const { return last_clip_; }
 
     /// Shows or hides the damage receipt (filled from the recording when shown).
     void ToggleReceipt();
@@ -119,6 +133,7 @@ private:
     bool results_record_shown_ = false;
     void FillReceipt();
     std::vector<int> row_steps_;
+    std::string last_clip_;
     int shown_text_step_ = -1;
     float shown_text_speed_ = -1;
     bool shown_text_playing_ = false;

@@ -23,6 +23,7 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "game/run/replay_popup.h"
 #include "game/run/replay_recorder.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
@@ -143,6 +144,7 @@ int RunApp(const AppOptions& options) {
     const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
     if (options.fresh_data) RemoveSavedGame(store_file);
     ShopPictures::cache_dir = data_dir / "cache" / "shop";
+    ReplayPopup::clips_dir = data_dir / "clips";
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;

@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics_world.h"
@@ -240,6 +243,47 @@ TEST_F(ReplayRecorderTest, WatchingAtEverySpeedShowsRecordedStepsAtThatPace) {
     EXPECT_EQ(recorder()->shown_step(), at + 1);
     ASSERT_TRUE(Shows(at + 1));
     watch->Close();
+}
+
+TEST_F(ReplayRecorderTest, ASavedClipIsALoopingGifOfTheBiggestMomentInSlowMotion) {
+    Run(240);
+    game::ReplayPopup* watch = game::ReplayPopup::instance.get();
+    ASSERT_NE(watch, nullptr);
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "replay_clips";
+    std::filesystem::remove_all(dir);
+    game::ReplayPopup::clips_dir = dir;
+    watch->clip_seconds = 1;
+    watch->clip_speed = 0.5f;
+    watch->clip_fps = 10;
+    watch->Open();
+    watch->Seek(7);
+    const std::string path = watch->SaveClip();
+    ASSERT_EQ(path, (dir / "clip_001.gif").string());
+    EXPECT_EQ(recorder()->shown_step(), 7) << "saving must leave the replay where it was";
+    EXPECT_EQ(watch->SaveClip(), (dir / "clip_002.gif").string()) << "a second clip keeps the first";
+    watch->Close();
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr) << GifErrorString(error);
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->SWidth, 480);
+    EXPECT_EQ(gif->SHeight, 270);  // the 1280 x 720 test screen's shape
+    EXPECT_EQ(gif->ImageCount, 20) << "1 s of run at half speed, 10 pictures a second";
+    bool loops = false, changes = false;
+    // giflib hands the blocks before the first picture to that picture.
+    for (int i = 0; i < gif->SavedImages[0].ExtensionBlockCount; ++i) {
+        const ExtensionBlock& b = gif->SavedImages[0].ExtensionBlocks[i];
+        loops |= b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+                 std::string(reinterpret_cast<char*>(b.Bytes), 11) == "NETSCAPE2.0";
+    }
+    const std::size_t size = static_cast<std::size_t>(gif->SWidth) * static_cast<std::size_t>(gif->SHeight);
+    for (int i = 1; i < gif->ImageCount && !changes; ++i) {
+        changes = std::memcmp(gif->SavedImages[i].RasterBits, gif->SavedImages[0].RasterBits, size) != 0;
+    }
+    EXPECT_TRUE(loops);
+    EXPECT_TRUE(changes) << "the pictures must move";
+    DGifCloseFile(gif, &error);
 }
 
 }  // namespace
