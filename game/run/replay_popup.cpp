@@ -14,6 +14,7 @@
 #include "game/run/ingame_popup.h"
 #include "game/run/replay_clip.h"
 #include "game/run/replay_recorder.h"
+#include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/screens/complete_popup.h"
 #include "game/screens/noti_popup.h"
@@ -64,6 +65,7 @@ void ReplayPopup::Fields(engine::FieldVisitor& v) {
     v("min_zoom", min_zoom);
     v("max_zoom", max_zoom);
     v("double_tap_seconds", double_tap_seconds);
+    v("min_sound_speed", min_sound_speed);
 }
 
 void ReplayPopup::Inspect(engine::FieldVisitor& v) {
@@ -95,6 +97,7 @@ void ReplayPopup::Actions(engine::ActionVisitor& a) {
 
 void ReplayPopup::Awake() {
     instance = this;
+    sounding_.reserve(64);
     if (content) content->SetActive(false);
     if (receipt) receipt->SetActive(false);
 }
@@ -394,10 +397,30 @@ void ReplayPopup::Update() {
         }
         const int at = static_cast<int>(std::floor(cursor_));
         if (at != recorder->shown_step()) {
+            PlaySounds(recorder->shown_step(), at);
             Show(at);
         } else {
             Refresh();
         }
+    }
+}
+
+void ReplayPopup::PlaySounds(int after, int upto) {
+    SoundControl* sound = SoundControl::instance.get();
+    ReplayRecorder* recorder = Recorder();
+    if (!sound || !recorder || speed_ < min_sound_speed || upto <= after) return;
+    recorder->EventsBetween(after, upto, sounding_);
+    // One sound a frame: the strongest hit's, as the run would have made it.
+    const ReplayEvent* loudest = nullptr;
+    for (const ReplayEvent& e : sounding_) {
+        if (e.kind == ReplayEvent::Kind::Hit) continue;
+        if (!loudest || e.strength > loudest->strength) loudest = &e;
+    }
+    if (!loudest) return;
+    if (loudest->kind == ReplayEvent::Kind::Break) {
+        sound->PlayShot(sound->bone2, 1);
+    } else if (!sound->body_hits.empty()) {
+        sound->PlayShot(sound->body_hits.front(), 1);
     }
 }
 

@@ -15,6 +15,7 @@ class Text;
 namespace game {
 
 class ReplayRecorder;
+struct ReplayEvent;
 
 /// The watch screen over a finished run: plays the run container's recording back through the
 /// game's own renderers at 1×, ½×, ¼× or ⅛×, pauses, steps one physics step, jumps to the
@@ -54,6 +55,8 @@ public:
     std::vector<float> speeds{1.0f, 0.5f, 0.25f, 0.125f};
     /// Camera sizes the wheel may zoom between (half-height in world units).
     float min_zoom = 2, max_zoom = 60;
+    /// Slowest speed at which the replay's hits are heard (muted below).
+    float min_sound_speed = 0.5f;
     /// Real seconds within which a second tap on the view makes a double tap.
     float double_tap_seconds = 0.35f;
 
@@ -132,6 +135,8 @@ private:
     std::array<Faded, 2> faded_{};
     bool results_record_shown_ = false;
     void FillReceipt();
+    void PlaySounds(int after, int upto);
+    std::vector<ReplayEvent> sounding_;
     std::vector<int> row_steps_;
     std::string last_clip_;
     int shown_text_step_ = -1;

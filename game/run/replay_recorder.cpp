@@ -239,6 +239,19 @@ std::vector<ReplayEvent> ReplayRecorder::Events() const {
     return out;
 }
 
+void ReplayRecorder::EventsBetween(int after, int upto, std::vector<ReplayEvent>& out) const {
+    out.clear();
+    if (count_ == 0) return;
+    const std::int64_t first = FrameAt(0).step;
+    for (std::size_t k = 0; k < event_count_; ++k) {
+        const ReplayEvent& e = events_[(event_head_ + k) % events_.size()];
+        const std::int64_t step = e.step - first;
+        if (step <= after || step > upto || out.size() == out.capacity()) continue;
+        out.push_back(e);
+        out.back().step = static_cast<std::int32_t>(step);
+    }
+}
+
 int ReplayRecorder::BiggestHitStep() const {
     if (count_ == 0 || event_count_ == 0) return -1;
     const std::int64_t first = FrameAt(0).step;

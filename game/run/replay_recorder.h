@@ -97,6 +97,9 @@ public:
     /// Events of the recording, oldest first, with `step` relative to the oldest held step.
     /// Events of dropped steps are gone.
     std::vector<ReplayEvent> Events() const;
+    /// Fills `out` (cleared first; no allocation within its capacity) with the events whose
+    /// step lies in (after, upto], steps relative to the oldest held step.
+    void EventsBetween(int after, int upto, std::vector<ReplayEvent>& out) const;
     /// Held step of the run's biggest moment: the strongest hit of the crash (hits within
     /// `crash_window_steps` added up) with the most strength, or -1 without hits.
     int BiggestHitStep() const;

@@ -286,4 +286,25 @@ TEST_F(ReplayRecorderTest, ASavedClipIsALoopingGifOfTheBiggestMomentInSlowMotion
     DGifCloseFile(gif, &error);
 }
 
+TEST_F(ReplayRecorderTest, HitsAreHeardAtHalfSpeedAndAboveAndMutedBelow) {
+    Run(240);
+    game::ReplayPopup* watch = game::ReplayPopup::instance.get();
+    ASSERT_NE(watch, nullptr);
+    watch->Open();
+    struct Case {
+        float speed;
+        bool heard;
+    };
+    for (const Case& c : {Case{1, true}, Case{0.5f, true}, Case{0.25f, false}, Case{0.125f, false}}) {
+        watch->SetSpeed(c.speed);
+        watch->Seek(0);
+        if (!watch->playing()) watch->PlayPause();
+        const int before = PlaysOf("bone") + PlaysOf("hit");
+        // Through the crash (about 1.8 s into the run) at this speed.
+        Frames(static_cast<int>(2.2f / c.speed * 60));
+        EXPECT_EQ(PlaysOf("bone") + PlaysOf("hit") > before, c.heard) << c.speed << "x";
+    }
+    watch->Close();
+}
+
 }  // namespace
