@@ -1,8 +1,10 @@
 // What recording a run costs: the sandbox run of run_bench (full gauge into the brick wall, to
 // the end of the countdown), once with the run container's recorder on and once with it
 // switched off, alternating. Prints the median frame cost of each, their ratio (goal: at most
-// 1.02), the recording's bytes per second of run and the recorder's fixed buffer size.
+// 1.02), the cost of one recorded step timed alone against a frame, the recording's bytes per
+// second of run and the recorder's fixed buffer size.
 
+#include <chrono>
 #include <cstdio>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@ constexpr int kMaxFrames = 1500;
 
 struct Run {
     bench::FrameTimes times;
+    double record_step_seconds = 0;  // one RecordStep of the run's last world
     double bytes_per_second = 0;
     std::size_t buffer_bytes = 0;
 };
@@ -41,6 +44,13 @@ Run RunOnce(bool record) {
     if (recorder && record) {
         run.bytes_per_second = recorder->bytes_per_step() / kDt;
         run.buffer_bytes = recorder->buffer_bytes();
+        // The recorder's own share, timed alone: frame medians of a shared machine wander by
+        // more than the 2 % being looked for.
+        constexpr int kCalls = 2000;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kCalls; ++i) recorder->RecordStep();
+        run.record_step_seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kCalls;
     }
     return run;
 }
@@ -60,11 +70,14 @@ void BM_RecordingCost(benchmark::State& state) {
     state.counters["median_frame_us_not_recording"] = off * 1e6;
     state.counters["ratio"] = ratio;
     state.counters["bytes_per_second"] = last.bytes_per_second;
+    const double share = off > 0 ? last.record_step_seconds / off : 0;
+    state.counters["record_step_share"] = share;
     std::printf(
         "recording: median frame %.1f us recording, %.1f us not recording, ratio %.3f (goal <= "
-        "1.02); %.0f bytes per second of run; buffers %.2f MB\n",
-        on * 1e6, off * 1e6, ratio, last.bytes_per_second,
-        static_cast<double>(last.buffer_bytes) / (1 << 20));
+        "1.02); one recorded step alone %.2f us = %.2f %% of a frame; %.0f bytes per second of "
+        "run; buffers %.2f MB\n",
+        on * 1e6, off * 1e6, ratio, last.record_step_seconds * 1e6, share * 100,
+        last.bytes_per_second, static_cast<double>(last.buffer_bytes) / (1 << 20));
 }
 
 BENCHMARK(BM_RecordingCost)->Unit(benchmark::kMillisecond)->Iterations(5);
