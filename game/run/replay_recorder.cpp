@@ -104,7 +104,9 @@ void ReplayRecorder::FixedUpdate() {
     LaunchPending(steps_before);
     UIController* ui = UIController::instace.get();
     IngamePopup* hud = ui ? ui->IngamePopup.get() : nullptr;
-    const bool live = hud && hud->started && Stickman::instance;
+    // The recording ends with the run: a figure at rest behind the results screen would
+    // otherwise push the launch out of the buffer.
+    const bool live = hud && hud->started && Stickman::instance && !Stickman::instance->endgame;
     if (!live) {
         was_live_ = false;
         return;

@@ -87,6 +87,10 @@ public:
         // The replayed run names itself with the code it was played from.
         auto* recorder = game::ReplayRecorder::instance.get();
         EXPECT_TRUE(recorder && recorder->code() && *recorder->code() == code);
+        // The recording stops with the run, so the results screen may stay open for ever.
+        const int steps = recorder ? recorder->step_count() : 0;
+        Frames(120);
+        EXPECT_EQ(recorder ? recorder->step_count() : 0, steps);
         return figures;
     }
 };
