@@ -9,6 +9,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"Rideduzu: launch a stick figure into hazard-filled levels."};
     cli.add_flag("--headless", options.headless,
                  "Run without a window: a manual clock at 60 frames per second, no audio device");
+    cli.add_flag("--draw-every-frame", options.draw_every_frame,
+                 "Headless: draw every frame as a window would (for profiling the drawing)");
     cli.add_option("--frames", options.frames, "Stop after this many frames");
     cli.add_option("--data-dir", options.data_dir, "Folder of the saved game (default: XDG data folder)");
     cli.add_flag("--fresh-data", options.fresh_data, "Start with an empty saved game in --data-dir");
@@ -43,12 +45,18 @@ int main(int argc, char** argv) {
                }
            },
            "Window or off-screen size in pixels, WxH (e.g. 2340x1080)");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "Play every level through the screens at full gauge, on foot and on three vehicles; "
+                 "print one line per run and a summary per level");
+    cli.add_option("--autoplay-level", options.autoplay_level, "With --autoplay: only level N");
     std::vector<std::string> preview;
     cli.add_option("--preview", preview,
                    "Render a whole level (N, level_NN or a template path) to a PNG and exit: "
                    "--preview 3 level3.png")
         ->expected(2);
     CLI11_PARSE(cli, argc, argv);
+    if (options.autoplay_level) options.autoplay = true;
+    if (options.autoplay) options.headless = true;
     if (preview.size() == 2) {
         options.preview_level = preview[0];
         options.preview_out = preview[1];

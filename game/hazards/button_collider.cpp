@@ -2,6 +2,7 @@
 
 #include "engine/core/asset_errors.h"
 #include "engine/physics/collider_2d.h"
+#include "game/framework/run_tally.h"
 
 namespace game {
 
@@ -20,6 +21,7 @@ void ButtonCollider::Validate(engine::AssetErrors& errors) const {
 }
 
 void ButtonCollider::OnMouseDown() {
+    RunTally::HazardFired("button");
     onClick.Invoke();
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include "engine/core/asset_errors.h"
+#include "game/framework/run_tally.h"
 
 namespace game {
 
@@ -54,6 +55,7 @@ void Door::Toggle() {
 void Door::MoveTo(bool open) {
     if (open == open_) return;
     open_ = open;
+    RunTally::HazardFired(open ? "door_opened" : "door_closed");
     move_.Kill();
     const engine::Vec3 end = open ? closed_pos_ + engine::Vec3(open_offset, 0) : closed_pos_;
     move_ = engine::DOLocalMove(transform(), end, duration).SetEase(engine::Ease::OutQuad);

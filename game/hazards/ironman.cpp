@@ -7,6 +7,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/line_renderer.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/beam_strike.h"
 #include "game/run/stickman.h"
 
@@ -58,6 +59,7 @@ engine::Sequence Ironman::IEActive() {
         last_bone_.reset();
         follow_cam_duration_ = kBurstSeconds;
         fire_count -= 1;
+        RunTally::HazardFired("attacker_drone");
         offset_ = Wander();
         co_await engine::WaitSeconds(kBurstSeconds);
         // The burst ends with its wait: the countdown of the per-frame work, summed frame by

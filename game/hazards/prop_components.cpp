@@ -6,6 +6,7 @@
 #include "game/hazards/collision_object.h"
 #include "game/hazards/door.h"
 #include "game/hazards/hammer.h"
+#include "game/hazards/hazard_tally.h"
 #include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
 #include "game/hazards/movement.h"
@@ -29,6 +30,7 @@ void RegisterPropComponents() {
     ComponentRegistry::Register<ButtonCollider>();
     ComponentRegistry::Register<Door>();
     ComponentRegistry::Register<HomeIntro>();
+    ComponentRegistry::Register<HazardTally>();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/physics/collision_2d.h"
 #include "engine/tween/tween.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/a_sound.h"
 #include "game/run/stickman.h"
 
@@ -48,6 +49,7 @@ void Saw::Update() {
 
 void Saw::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!collision.game_object || !collision.game_object->CompareTag(kTagBone)) return;
+    RunTally::HazardFired("saw");
     if (!source_) return;
     source_->set_clip(active);
     // Each cut schedules its own return: the first one's fires 3 s after it, even when later

@@ -7,6 +7,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/stickman.h"
 
 namespace game {
@@ -62,6 +63,7 @@ void Speedup::Push(engine::Collider2D* other) {
     // zone's strength does not depend on how much of the figure is in it.
     if (std::find(pushed_.begin(), pushed_.end(), figure) != pushed_.end()) return;
     pushed_.push_back(figure);
+    RunTally::HazardFired(is_smoke ? "wind" : "boost_pad");
     const engine::Vec3 right = transform()->right();
     figure->PushByArrowMovement(engine::Vec2(right.x, right.y), speed);
 }

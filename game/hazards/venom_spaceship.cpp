@@ -6,6 +6,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/render/line_renderer.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/beam_strike.h"
 
 namespace game {
@@ -41,6 +42,7 @@ engine::Sequence VenomSpaceship::IEActive() {
         last_bone_.reset();
         follow_cam_duration_ = kBurstSeconds;
         fire_count -= 1;
+        RunTally::HazardFired("attacker_ship");
         co_await engine::WaitSeconds(kBurstSeconds);
         // The burst ends with its wait (see Ironman: a sliver of countdown left over would fly
         // the ship back onto the camera for the pause).

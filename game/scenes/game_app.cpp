@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -23,11 +24,13 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "game/run/replay_popup.h"
 #include "game/run/replay_recorder.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
+#include "game/scenes/autoplay.h"
 #include "game/scenes/level_launcher.h"
 #include "game/scenes/level_preview.h"
 #include "game/scenes/window_memory.h"
@@ -50,6 +53,7 @@ void RemoveSavedGame(const std::filesystem::path& store_file) {
 }
 
 int Validate() {
+    engine::Sprite::SetCheckOnLoad(true);
     GameEngineOptions options;
     options.headless = true;
     options.draw = false;
@@ -183,7 +187,7 @@ int RunApp(const AppOptions& options) {
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
-    if (engine_options.headless) {
+    if (engine_options.headless && !options.draw_every_frame) {
         if (auto* render = engine->GetSystem<engine::RenderSystem>()) render->set_rendering_enabled(false);
     }
 
@@ -200,7 +204,9 @@ int RunApp(const AppOptions& options) {
 
     auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
-    if (!options.script.empty()) {
+    if (options.autoplay) {
+        code = RunAutoplay(*engine, AutoplayOptions{.level = options.autoplay_level, .seed = options.seed}, std::cout);
+    } else if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
         code = runner.RunFile(options.script);
     } else {

@@ -10,6 +10,8 @@ namespace game {
 /// Command-line choices of the executable.
 struct AppOptions {
     bool headless = false;
+    /// Headless: draw every frame into the off-screen surface, as a window would (profiling).
+    bool draw_every_frame = false;
     std::optional<int> frames;
     std::string data_dir;
     bool fresh_data = false;
@@ -33,6 +35,9 @@ struct AppOptions {
     /// Render one level ("3", "level_03" or "levels/level_03.json") to this PNG and exit.
     std::string preview_level;
     std::string preview_out;
+    /// Play every level (or `autoplay_level`) through the screens and print one line per run.
+    bool autoplay = false;
+    std::optional<int> autoplay_level;
 };
 
 /// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.

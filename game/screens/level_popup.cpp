@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/bomb_reactive_force.h"
 #include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
@@ -236,6 +237,7 @@ void LevelPopup::SpawnLevel() {
     // replay pressed twice runs twice: one run at a time, or a second level and figure would be
     // built over the first.
     if (spawn_setup_.IsActive()) return;
+    RunTally::Reset();
     ui->set_level_count_play(ui->level_count_play() + 1);
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
