@@ -19,6 +19,7 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/stickman_balance.h"
 #include "game/screens/complete_popup.h"
 #include "game/screens/ui_controller.h"
@@ -56,7 +57,8 @@ engine::Vec2 Shortened(engine::Vec2 v, float max_length) {
 
 hero WornHero() {
     const SavedState saved;
-    return static_cast<hero>(saved.hero_try() > 0 ? saved.hero_try() : saved.hero_use());
+    return static_cast<hero>(
+        ReplayRecorder::HeroFor(saved.hero_try() > 0 ? saved.hero_try() : saved.hero_use()));
 }
 
 IngamePopup* Hud() {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/data/scene_enum.h"
 #include "game/progression/mission_string.h"
+#include "game/run/replay_popup.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/run/time_scale_control.h"
@@ -60,6 +61,9 @@ void CompletePopup::Actions(engine::ActionVisitor& a) {
     a("Replay", [this] { Replay(); });
     a("ToMenu", [this] { ToMenu(); });
     a("AddCoin", [this] { AddCoin(); });
+    a("Watch", [] {
+        if (ReplayPopup* watch = ReplayPopup::instance.get()) watch->Open();
+    });
 }
 
 void CompletePopup::OnDisable() {

@@ -22,6 +22,7 @@
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/stickman.h"
 #include "game/screens/button_effect_logic.h"
 #include "game/screens/home_popup.h"
@@ -319,6 +320,7 @@ void LevelPopup::SpawnLevel() {
                 return;
             }
             const engine::Prefab& chosen = level_file ? *level_file : *level_templates[level];
+            ReplayRecorder::LevelBuilt(level_file ? -1 : level);
             engine::GameObject* instance = chosen.Instantiate(ui->pool.get());
             engine::Transform* t = instance->transform();
             t->set_position(engine::Vec3(0));
@@ -378,6 +380,7 @@ void LevelPopup::SpawnStickman() {
 
     int v = ui->vehicle_use();
     if (ui->vehicle_try() > 0) v = ui->vehicle_try();
+    v = ReplayRecorder::VehicleFor(v);
     if (v < 1 || !SpawnVehicle(v, at)) {
         engine::GameObject* figure = engine::Instantiate(stickman);
         if (!figure) return;
