@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD := build/$(PRESET)
 ARGS ?=
 
-.PHONY: play test bench deps configure build clean format
+.PHONY: play test bench fuzz deps configure build clean format
 
 deps:
 	@bash scripts/install-deps
@@ -23,6 +23,10 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.05; done
+
+# libFuzzer runs with clang (the fuzz preset): FUZZ_SECONDS per target (default 600).
+fuzz: deps
+	@bash scripts/fuzz
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
     cli.add_option("--level", options.level,
                    "Go straight into level N, or into a level file by name (assets/levels/NAME.json)");
+    cli.add_option("--replay", options.replay, "Play again the run of a replay code (shown on the results screen)");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
     cli.add_option("--ads", options.ads, "local: the game's house ads (default); none: no ad ever loads")
         ->check(CLI::IsMember({"local", "none"}));

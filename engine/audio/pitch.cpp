@@ -24,6 +24,8 @@ std::optional<int> Pitch::ParseName(std::string_view name) {
     if (first == last) return std::nullopt;
     const auto [end, error] = std::from_chars(first, last, octave);
     if (error != std::errc() || end != last) return std::nullopt;
+    // Octaves -1 to 10 span MIDI's notes and more; past them the sum would overflow an int.
+    if (octave < kMinOctave || octave > kMaxOctave) return std::nullopt;
     return (octave + 1) * 12 + semitone;
 }
 

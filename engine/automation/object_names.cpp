@@ -83,7 +83,14 @@ ResolvedName ResolveName(const std::string& name) {
         std::string field = name.substr(dot + 1);
         std::optional<std::size_t> index;
         if (auto bracket = field.find('['); bracket != std::string::npos && field.back() == ']') {
-            index = std::stoul(field.substr(bracket + 1, field.size() - bracket - 2));
+            const std::string digits = field.substr(bracket + 1, field.size() - bracket - 2);
+            // Nine digits at most: far past any list, and never past a size_t.
+            if (digits.empty() || digits.size() > 9 ||
+                digits.find_first_not_of("0123456789") != std::string::npos) {
+                result.error = "'[" + digits.substr(0, 24) + "]' is not an entry index (a whole number from 0)";
+                return result;
+            }
+            index = std::stoul(digits);
             field = field.substr(0, bracket);
         }
         const json fields = InspectComponent(component);

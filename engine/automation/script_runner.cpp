@@ -1,12 +1,16 @@
 #include "engine/automation/script_runner.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
 #include "engine/automation/object_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/event.h"
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
@@ -51,12 +55,29 @@ std::vector<std::string> SplitScriptLine(const std::string& line) {
 
 namespace {
 
-json ParseValue(const std::string& text) {
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error&) {
-        return text;  // a bare word compares as text
-    }
+// Longest stretch a single command may run, so that a typo cannot hang a test run.
+constexpr double kMaxScriptSeconds = 3600;
+constexpr double kMaxScriptFrames = kMaxScriptSeconds * 60;
+
+// A value written in a script: JSON where it reads as JSON, else the bare word as text.
+// Numbers past a double's range and runaway nesting are errors, not text.
+std::optional<json> ParseValue(const std::string& text, std::string& error) {
+    JsonParse parsed = ParseJsonText(text, false);
+    if (parsed.ok()) return std::move(parsed.value);
+    if (parsed.fault == JsonFault::Syntax) return json(text);
+    error = "'" + text.substr(0, 40) + (text.size() > 40 ? "…" : "") + "' is not a usable value: " +
+            parsed.error;
+    return std::nullopt;
+}
+
+// The word as a finite number in [0, max]; "5abc", "inf", "nan" and "-1" are not.
+bool ParseAmount(const std::string& word, double max, double& out) {
+    if (word.empty()) return false;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (end != word.c_str() + word.size() || !std::isfinite(v) || v < 0 || v > max) return false;
+    out = v;
+    return true;
 }
 
 bool IsOperator(const std::string& w) {
@@ -80,7 +101,9 @@ bool Compare(const json& found, const std::string& op, const json& want) {
     return false;
 }
 
-std::string Show(const json& value) { return value.is_string() ? "\"" + value.get<std::string>() + "\"" : value.dump(); }
+std::string Show(const json& value) {
+    return value.is_string() ? "\"" + value.get<std::string>() + "\"" : DescribeJson(value, 80);
+}
 
 }  // namespace
 
@@ -102,6 +125,8 @@ int ScriptRunner::RunFile(const std::filesystem::path& script) {
 int ScriptRunner::RunText(const std::string& text, const std::string& source) {
     source_ = source;
     failure_.clear();
+    time_used_ = 0;
+    over_time_ = false;
     std::istringstream lines(text);
     std::string line;
     line_number_ = 0;
@@ -109,7 +134,9 @@ int ScriptRunner::RunText(const std::string& text, const std::string& source) {
         ++line_number_;
         const auto words = SplitScriptLine(line);
         if (words.empty()) continue;
-        if (!RunLine(words, line)) {
+        bool ok = RunLine(words, line);
+        if (ok && over_time_) ok = Fail("the script runs past its time limit of " + std::to_string(time_limit_) + " s");
+        if (!ok) {
             std::fprintf(stderr, "%s\n", failure_.c_str());
             return 1;
         }
@@ -131,7 +158,23 @@ std::filesystem::path ScriptRunner::OutputPath(const std::string& file) const {
     return path;
 }
 
-void ScriptRunner::Frames(int count) { engine_.RunFrames(count); }
+void ScriptRunner::Frames(int count) {
+    time_used_ += count / 60.0;
+    if (time_limit_ >= 0 && time_used_ > time_limit_) {
+        over_time_ = true;
+        return;
+    }
+    engine_.RunFrames(count);
+}
+
+void ScriptRunner::Seconds(double seconds) {
+    time_used_ += seconds;
+    if (time_limit_ >= 0 && time_used_ > time_limit_) {
+        over_time_ = true;
+        return;
+    }
+    engine_.RunSeconds(seconds);
+}
 
 bool ScriptRunner::PointerAt(const std::string& name, bool down) {
     ResolvedName target = ResolveName(name);
@@ -184,7 +227,10 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, std::string& found, 
             return Fail("usage: " + command + " NAME [OP] VALUE");
         }
         const std::string op = w.size() == 4 ? w[2] : "==";
-        const json want = ParseValue(w.back());
+        std::string value_error;
+        const std::optional<json> parsed = ParseValue(w.back(), value_error);
+        if (!parsed) return Fail(command + " " + w[1] + ": " + value_error);
+        const json& want = *parsed;
         json have;
         if (command == "expect-field") {
             ResolvedName target = ResolveName(w[1]);
@@ -209,25 +255,24 @@ bool ScriptRunner::Check(const std::vector<std::string>& w, std::string& found, 
 
 bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string& line) {
     const std::string& command = w[0];
+    // Seconds in [0, kMaxScriptSeconds].
     auto number = [&](std::size_t i, double& out) {
-        if (i >= w.size()) return false;
-        try {
-            out = std::stod(w[i]);
-            return true;
-        } catch (...) {
-            return false;
-        }
+        return i < w.size() && ParseAmount(w[i], kMaxScriptSeconds, out);
     };
+    const std::string seconds_range = " (SECONDS from 0 to " + std::to_string(int(kMaxScriptSeconds)) + ")";
     if (command == "frames") {
         double n = 0;
-        if (!number(1, n) || n < 0) return Fail("usage: frames N");
+        if (w.size() != 2 || !ParseAmount(w[1], kMaxScriptFrames, n) || n != std::floor(n)) {
+            return Fail("usage: frames N (a whole number from 0 to " +
+                        std::to_string(int(kMaxScriptFrames)) + ")");
+        }
         Frames(static_cast<int>(n));
         return true;
     }
     if (command == "wait") {
         double seconds = 0;
-        if (!number(1, seconds) || seconds < 0) return Fail("usage: wait SECONDS");
-        engine_.RunSeconds(seconds);
+        if (w.size() != 2 || !number(1, seconds)) return Fail("usage: wait SECONDS" + seconds_range);
+        Seconds(seconds);
         return true;
     }
     if (command == "load-scene") {
@@ -255,18 +300,20 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
     }
     if (command == "hold") {
         double seconds = 0;
-        if (w.size() != 3 || !number(2, seconds)) return Fail("usage: hold NAME SECONDS");
+        if (w.size() != 3 || !number(2, seconds)) return Fail("usage: hold NAME SECONDS" + seconds_range);
         if (!PointerAt(w[1], true)) return false;
-        engine_.RunSeconds(seconds);
+        Seconds(seconds);
         return PointerAt(w[1], false);
     }
     if (command == "key") {
         double seconds = 0;
-        if (w.size() < 2 || (w.size() == 3 && !number(2, seconds))) return Fail("usage: key KEY [SECONDS]");
+        if (w.size() < 2 || w.size() > 3 || (w.size() == 3 && !number(2, seconds))) {
+            return Fail("usage: key KEY [SECONDS]" + seconds_range);
+        }
         if (!hooks_.key) return Fail("this build has no keyboard input for scripts");
         hooks_.key(w[1], true);
         if (seconds > 0) {
-            engine_.RunSeconds(seconds);
+            Seconds(seconds);
         } else {
             Frames(1);
         }
@@ -301,9 +348,17 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
     }
     if (command == "set-store") {
         if (w.size() != 3) return Fail("usage: set-store KEY VALUE");
-        const json value = ParseValue(w[2]);
-        if (value.is_number_integer()) {
-            engine_.store().SetInt(w[1], value.get<int>());
+        std::string value_error;
+        const std::optional<json> value = ParseValue(w[2], value_error);
+        if (!value) return Fail("set-store " + w[1] + ": " + value_error);
+        if (value->is_number_integer()) {
+            long long v = 0;
+            if (!JsonToInt(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v)) {
+                return Fail("set-store " + w[1] + ": " + w[2] + " is past the range of a stored whole number (" +
+                            std::to_string(std::numeric_limits<int>::min()) + " to " +
+                            std::to_string(std::numeric_limits<int>::max()) + ")");
+            }
+            engine_.store().SetInt(w[1], static_cast<int>(v));
         } else {
             engine_.store().SetString(w[1], w[2]);
         }
@@ -325,7 +380,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
     }
     if (command == "wait-until") {
         double seconds = 0;
-        if (w.size() < 3 || !number(1, seconds)) return Fail("usage: wait-until SECONDS expect-…");
+        if (w.size() < 4 || !number(1, seconds)) return Fail("usage: wait-until SECONDS expect-…" + seconds_range);
         const std::vector<std::string> check(w.begin() + 2, w.end());
         const int frames = static_cast<int>(seconds * 60 + 0.5);
         std::string found, expected;
@@ -334,6 +389,7 @@ bool ScriptRunner::RunLine(const std::vector<std::string>& w, const std::string&
             if (Check(check, found, expected)) return true;
             if (!failure_.empty()) return false;
             Frames(1);
+            if (over_time_) return true;  // RunText reports it
         }
         return Fail(check[0] + " " + check[1] + ": still " + found + " after " + w[1] + " s, expected " + expected);
     }

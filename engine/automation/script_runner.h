@@ -69,6 +69,9 @@ public:
     const std::string& failure() const { return failure_; }
     /// Writes the dump JSON (also used by tests).
     nlohmann::json Dump() const;
+    /// Caps the real time (seconds) a whole script may run; a command that would go past it
+    /// runs nothing and fails its line. Unlimited by default; the fuzz harness sets one.
+    void set_time_limit(double seconds) { time_limit_ = seconds; }
 
 private:
     bool RunLine(const std::vector<std::string>& words, const std::string& line);
@@ -76,6 +79,7 @@ private:
     bool Fail(const std::string& message);
     std::filesystem::path OutputPath(const std::string& file) const;
     void Frames(int count);
+    void Seconds(double seconds);
     bool PointerAt(const std::string& name, bool down);
 
     Engine& engine_;
@@ -84,6 +88,9 @@ private:
     std::string source_;
     int line_number_ = 0;
     std::string failure_;
+    double time_limit_ = -1;  // none
+    double time_used_ = 0;
+    bool over_time_ = false;
 };
 
 /// Splits a script line into words; "quoted text" is one word (without its quotes, with \" kept).

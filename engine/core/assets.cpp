@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -107,14 +109,16 @@ std::shared_ptr<const nlohmann::json> Assets::LoadJson(const std::string& path, 
         errors.Add("missing file (looked in " + root().string() + ")");
         return nullptr;
     }
-    try {
-        auto json = std::make_shared<const nlohmann::json>(nlohmann::json::parse(in, nullptr, true, true));
-        cache[path] = json;
-        return json;
-    } catch (const nlohmann::json::parse_error& e) {
-        errors.Add(std::string("invalid JSON: ") + e.what());
+    std::ostringstream text;
+    text << in.rdbuf();
+    JsonParse parsed = ParseJsonText(text.str());
+    if (!parsed.ok()) {
+        errors.Add("invalid JSON: " + parsed.error);
         return nullptr;
     }
+    auto json = std::make_shared<const nlohmann::json>(std::move(parsed.value));
+    cache[path] = json;
+    return json;
 }
 
 std::shared_ptr<const void> LoadAssetOfType(std::type_index type, const std::string& path,

@@ -1,9 +1,12 @@
 #include "engine/core/json_field_reader.h"
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -257,61 +260,77 @@ void JsonFieldReader::ReportUnknownKeys(const std::set<std::string>& ignored) {
     }
 }
 
+bool JsonFieldReader::ParseFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    // A double past a float's range would become infinity, which no field can use.
+    if (!std::isfinite(d) || std::abs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 void JsonFieldReader::VisitFloat(const char* name, float& value) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number()) return Error(name, "expected a number, found " + j->dump());
-    value = j->get<float>();
+    if (!j->is_number()) return Error(name, "expected a number, found " + DescribeJson(*j));
+    if (!ParseFloat(*j, value)) return Error(name, DescribeJson(*j) + " is past the range of a number here");
 }
 
 void JsonFieldReader::VisitInt(const char* name, int& value) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_number_integer()) return Error(name, "expected a whole number, found " + j->dump());
-    value = j->get<int>();
+    if (!j->is_number_integer()) return Error(name, "expected a whole number, found " + DescribeJson(*j));
+    long long v = 0;
+    if (!JsonToInt(*j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), v)) {
+        return Error(name, DescribeJson(*j) + " is past the range of a whole number");
+    }
+    value = static_cast<int>(v);
 }
 
 void JsonFieldReader::VisitBool(const char* name, bool& value) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_boolean()) return Error(name, "expected true or false, found " + j->dump());
+    if (!j->is_boolean()) return Error(name, "expected true or false, found " + DescribeJson(*j));
     value = j->get<bool>();
 }
 
 void JsonFieldReader::VisitString(const char* name, std::string& value) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_string()) return Error(name, "expected a text, found " + j->dump());
+    if (!j->is_string()) return Error(name, "expected a text, found " + DescribeJson(*j));
     value = j->get<std::string>();
 }
 
 bool JsonFieldReader::ParseVec3(const json& j, Vec3& out) {
+    float x = 0, y = 0, z = 0;
     if (j.is_number()) {
-        out = Vec3(j.get<float>());
+        if (!ParseFloat(j, x)) return false;
+        out = Vec3(x);
         return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-    for (const auto& e : j) {
-        if (!e.is_number()) return false;
+    if (!ParseFloat(j[0], x) || !ParseFloat(j[1], y) || (j.size() == 3 && !ParseFloat(j[2], z))) {
+        return false;
     }
-    out = Vec3(j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f);
+    out = Vec3(x, y, z);
     return true;
 }
 
 void JsonFieldReader::VisitVec2(const char* name, Vec2& value) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_array() || j->size() != 2 || !(*j)[0].is_number() || !(*j)[1].is_number()) {
-        return Error(name, "expected [x, y], found " + j->dump());
+    float x = 0, y = 0;
+    if (!j->is_array() || j->size() != 2 || !ParseFloat((*j)[0], x) || !ParseFloat((*j)[1], y)) {
+        return Error(name, "expected [x, y] of finite numbers, found " + DescribeJson(*j));
     }
-    value = Vec2((*j)[0].get<float>(), (*j)[1].get<float>());
+    value = Vec2(x, y);
 }
 
 void JsonFieldReader::VisitVec3(const char* name, Vec3& value) {
     const json* j = Lookup(name);
     if (!j) return;
     if (j->is_number() || !ParseVec3(*j, value)) {
-        return Error(name, "expected [x, y] or [x, y, z], found " + j->dump());
+        return Error(name, "expected [x, y] or [x, y, z], found " + DescribeJson(*j));
     }
 }
 
@@ -323,11 +342,11 @@ bool JsonFieldReader::ParseColor(const json& j, Color& out) {
         return true;
     }
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (const auto& e : j) {
-            if (!e.is_number()) return false;
+        float c[4] = {0, 0, 0, 1};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!ParseFloat(j[i], c[i])) return false;
         }
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-               j.size() == 4 ? j[3].get<float>() : 1.0f};
+        out = {c[0], c[1], c[2], c[3]};
         return true;
     }
     return false;
@@ -337,7 +356,7 @@ void JsonFieldReader::VisitColor(const char* name, Color& value) {
     const json* j = Lookup(name);
     if (!j) return;
     if (!ParseColor(*j, value)) {
-        Error(name, "expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found " + j->dump());
+        Error(name, "expected a colour \"#rrggbb[aa]\" or [r, g, b, a], found " + DescribeJson(*j));
     }
 }
 
@@ -348,10 +367,12 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
         auto v = info.ValueOf(j->get<std::string>());
         if (!v) return Error(name, "'" + j->get<std::string>() + "' is not a " + info.type_name);
         value = *v;
-    } else if (j->is_number_integer()) {
-        value = j->get<int>();
+    } else if (long long v = 0; j->is_number_integer() &&
+                                JsonToInt(*j, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max(), v)) {
+        value = static_cast<int>(v);
     } else {
-        Error(name, std::string("expected a ") + info.type_name + " name, found " + j->dump());
+        Error(name, std::string("expected a ") + info.type_name + " name, found " + DescribeJson(*j));
     }
 }
 
@@ -372,7 +393,7 @@ void JsonFieldReader::VisitRef(const char* name, RefSlot& slot) {
         pending.object_id = (*j)["$id"].get<ObjectId>();
         pending.path = "$id " + std::to_string(pending.object_id);
     } else {
-        return Error(name, "expected a path to an object, found " + j->dump());
+        return Error(name, "expected a path to an object, found " + DescribeJson(*j));
     }
     if (owner_) {
         pending.owner = owner_;
@@ -391,7 +412,7 @@ void JsonFieldReader::VisitAsset(const char* name, AssetSlot& slot) {
     const json* j = Lookup(name);
     if (!j) return;
     if (j->is_null()) return slot.Clear();
-    if (!j->is_string()) return Error(name, "expected an asset path, found " + j->dump());
+    if (!j->is_string()) return Error(name, "expected an asset path, found " + DescribeJson(*j));
     const std::string path = j->get<std::string>();
     AssetErrors inner;
     if (!slot.Load(path, inner)) {
@@ -408,7 +429,7 @@ void JsonFieldReader::VisitAsset(const char* name, AssetSlot& slot) {
 void JsonFieldReader::VisitList(const char* name, ListSlot& slot) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_array()) return Error(name, "expected a list, found " + j->dump());
+    if (!j->is_array()) return Error(name, "expected a list, found " + DescribeJson(*j));
     slot.Resize(j->size());
     const std::string field = FieldName(name);
     for (std::size_t i = 0; i < j->size(); ++i) {
@@ -422,7 +443,7 @@ void JsonFieldReader::VisitList(const char* name, ListSlot& slot) {
 void JsonFieldReader::VisitRecord(const char* name, RecordSlot& slot) {
     const json* j = Lookup(name);
     if (!j) return;
-    if (!j->is_object()) return Error(name, "expected an object, found " + j->dump());
+    if (!j->is_object()) return Error(name, "expected an object, found " + DescribeJson(*j));
     JsonFieldReader reader(*j, errors_, linker_, base_, FieldName(name));
     reader.owner_ = owner_;
     slot.Visit(reader);

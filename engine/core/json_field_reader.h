@@ -95,6 +95,8 @@ public:
     /// Parses a colour: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
     static bool ParseColor(const nlohmann::json& json, Color& out);
     static bool ParseVec3(const nlohmann::json& json, Vec3& out);
+    /// A number that fits a float and is finite (1e39 and 1e400 are not).
+    static bool ParseFloat(const nlohmann::json& json, float& out);
 
 private:
     const nlohmann::json* Lookup(const char* name);

@@ -7,6 +7,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/json_field_reader.h"
 #include "engine/core/json_field_writer.h"
+#include "engine/core/json_text.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -62,7 +63,7 @@ GameObject* TemplateBuilder::Impl::BuildNode(const json& node, const std::string
     AssetErrors::Scope scope(errors, file, path, "");
     World* world = World::current();
     if (!node.is_object()) {
-        errors.Add("expected an object node, found " + node.dump().substr(0, 60));
+        errors.Add("expected an object node, found " + DescribeJson(node));
         return world->CreateDetached("invalid");
     }
     if (depth > kMaxNesting) {
@@ -117,17 +118,17 @@ void TemplateBuilder::Impl::ApplyTransform(GameObject* object, const json& t) {
             }
             tr->set_local_position(v);
         } else if (key == "rotation") {
-            if (it->is_number()) {
-                tr->set_local_euler_angles(Vec3(0, 0, it->get<float>()));
-            } else if (JsonFieldReader::ParseVec3(*it, v)) {
+            if (float z = 0; JsonFieldReader::ParseFloat(*it, z)) {
+                tr->set_local_euler_angles(Vec3(0, 0, z));
+            } else if (!it->is_number() && JsonFieldReader::ParseVec3(*it, v)) {
                 tr->set_local_euler_angles(v);
             } else {
                 errors.AddField("transform.rotation", "expected degrees about z or [x, y, z]");
             }
         } else if (key == "scale") {
-            if (it->is_number()) {
-                tr->set_local_scale(Vec3(it->get<float>()));
-            } else if (JsonFieldReader::ParseVec3(*it, v)) {
+            if (float k = 0; JsonFieldReader::ParseFloat(*it, k)) {
+                tr->set_local_scale(Vec3(k));
+            } else if (!it->is_number() && JsonFieldReader::ParseVec3(*it, v)) {
                 if (it->size() == 2) v.z = 1;
                 tr->set_local_scale(v);
             } else {
@@ -173,12 +174,12 @@ void TemplateBuilder::Impl::ApplyOverlay(GameObject* object, const json& node,
             if (value.is_string()) object->set_tag(value.get<std::string>());
             else errors.AddField("tag", "expected a text");
         } else if (key == "layer") {
-            if (value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() < Layers::kCount) {
-                object->set_layer(value.get<int>());
+            if (long long index = 0; JsonToInt(value, 0, Layers::kCount - 1, index)) {
+                object->set_layer(static_cast<int>(index));
             } else if (value.is_string() && Layers::NameToLayer(value.get<std::string>()) >= 0) {
                 object->set_layer(Layers::NameToLayer(value.get<std::string>()));
             } else {
-                errors.AddField("layer", "unknown layer " + value.dump());
+                errors.AddField("layer", "unknown layer " + DescribeJson(value));
             }
         } else if (key == "active") {
             if (value.is_boolean()) object->SetActive(value.get<bool>());

@@ -1,5 +1,7 @@
 #include "engine/core/scene_manager.h"
 
+#include "engine/core/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
@@ -49,7 +51,7 @@ bool SceneManager::LoadBuildList(AssetErrors& errors) {
     std::vector<std::string> paths;
     for (const auto& entry : *list) {
         if (!entry.is_string()) {
-            errors.Add("expected a scene path, found " + entry.dump());
+            errors.Add("expected a scene path, found " + DescribeJson(entry));
             return false;
         }
         paths.push_back(entry.get<std::string>());

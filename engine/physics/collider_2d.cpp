@@ -1,5 +1,10 @@
 #include "engine/physics/collider_2d.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_limits.h"
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_chain_shape.h>
 #include <box2d/b2_circle_shape.h>
@@ -48,7 +53,9 @@ void Collider2D::Validate(AssetErrors& errors) const {
         // The load already told the designer; the same problem is not logged again at run time.
         reported_error_ = error->field + ": " + error->message;
     }
-    if (density_ < 0) errors.AddField("density", "must be 0 or more");
+    if (!PhysicsLimits::InRange(density_, 0, PhysicsLimits::kMaxScale)) {
+        errors.AddField("density", "must be from 0 to 1e6");
+    }
 }
 
 void Collider2D::OnEnable() {
@@ -136,7 +143,7 @@ void Collider2D::Attach() {
     }
     reported_error_.reset();
     b2FixtureDef def;
-    def.density = std::max(density_, 0.0f);
+    def.density = std::clamp(std::isfinite(density_) ? density_ : 0.0f, 0.0f, PhysicsLimits::kMaxScale);
     def.friction = friction();
     def.restitution = bounciness();
     def.isSensor = is_trigger_;

@@ -10,6 +10,7 @@
 
 #include "engine/physics/box2d_convert.h"
 #include "engine/physics/convex_decomposition.h"
+#include "engine/physics/physics_limits.h"
 
 namespace engine {
 
@@ -23,6 +24,9 @@ constexpr float kMinRadius = 0.001f;
 bool Finite(Vec2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
+
+// Past the world's bounds Box2D's sums overflow to infinity and its checks abort.
+constexpr const char* kPastBounds = "a point is past the world's bounds (100000 units, after scale)";
 
 std::string Num(float v) {
     return fmt::format("{:g}", v);
@@ -63,6 +67,7 @@ std::optional<ColliderGeometry::Error> BuildPolygon(const std::string& field,
     for (Vec2 p : polygon.points) {
         if (!Finite(p)) return Fail(field, "a point is not a finite number");
         points.push_back(frame.Apply(p));
+        if (!PhysicsLimits::InWorld(points.back())) return Fail(field, kPastBounds);
     }
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
@@ -87,7 +92,9 @@ std::optional<ColliderGeometry::Error> BuildPolygon(const std::string& field,
     if (split.error) return Fail(field, *split.error);
     const float skin = polygon.skin ? b2_polygonRadius : 0.0f;
     const float rounding = polygon.edge_radius * AxisScale(frame, 0);
-    if (!std::isfinite(rounding) || rounding < 0) return Fail("edge_radius", "must be 0 or more");
+    if (!std::isfinite(rounding) || rounding < 0 || rounding > PhysicsLimits::kMaxSize) {
+        return Fail("edge_radius", "must be from 0 to 10000");
+    }
     std::vector<std::unique_ptr<b2Shape>> built;
     for (const auto& piece : split.pieces) {
         if (!PieceIsSound(piece)) {
@@ -118,6 +125,7 @@ std::optional<ColliderGeometry::Error> BuildChain(const std::string& field,
     vertices.reserve(n);
     for (Vec2 p : chain.points) {
         if (!Finite(p)) return Fail(field, "a point is not a finite number");
+        if (!PhysicsLimits::InWorld(frame.Apply(p))) return Fail(field, kPastBounds);
         vertices.push_back(ToB2(frame.Apply(p)));
     }
     for (std::size_t i = 1; i <= n; ++i) {
@@ -165,6 +173,11 @@ std::optional<ColliderGeometry::Error> ColliderGeometry::Build(
         const float radius = circle.radius * AxisScale(frame, circle.radius_axis);
         if (!std::isfinite(radius) || !Finite(circle.center)) {
             return Fail(field, "is not a finite number");
+        }
+        if (radius > PhysicsLimits::kMaxSize || !PhysicsLimits::InWorld(frame.Apply(circle.center))) {
+            return Fail(field, fmt::format("gives a radius or centre past the world's bounds (radius "
+                                           "at most {}, after scale)",
+                                           Num(PhysicsLimits::kMaxSize)));
         }
         if (radius < kMinRadius) {
             return Fail(field, fmt::format("gives a radius of {} (after scale); it must be at "

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/asset_errors.h"
 #include "engine/core/field_visitor.h"
+#include "engine/physics/physics_limits.h"
 
 namespace engine {
 
@@ -15,6 +17,15 @@ struct PhysicsMaterial2D {
     void Fields(FieldVisitor& v) {
         v("friction", friction);
         v("bounciness", bounciness);
+    }
+    /// Both from 0 to 1e6: Box2D mixes friction through a square root.
+    void Validate(AssetErrors& errors) const {
+        if (!PhysicsLimits::InRange(friction, 0, PhysicsLimits::kMaxScale)) {
+            errors.AddField("friction", "must be from 0 to 1e6");
+        }
+        if (!PhysicsLimits::InRange(bounciness, 0, PhysicsLimits::kMaxScale)) {
+            errors.AddField("bounciness", "must be from 0 to 1e6");
+        }
     }
 };
 

@@ -1,5 +1,6 @@
 #include "engine/physics/physics_settings.h"
 
+#include <cmath>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "engine/core/json_field_reader.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_limits.h"
 
 namespace engine {
 
@@ -68,9 +70,14 @@ std::array<std::uint32_t, 32> PhysicsSettings::BuildMatrix(AssetErrors& errors) 
 }
 
 PhysicsSettings PhysicsSettings::Load(AssetErrors& errors) {
-    PhysicsSettings settings;
     auto json = Assets::LoadJson(kPath, errors);
-    if (!json) return settings;
+    if (!json) return PhysicsSettings{};
+    return Read(*json, errors);
+}
+
+PhysicsSettings PhysicsSettings::Read(const nlohmann::json& root, AssetErrors& errors) {
+    PhysicsSettings settings;
+    const nlohmann::json* json = &root;
     AssetErrors::Scope scope(errors, kPath, "", "");
     JsonFieldReader reader(*json, errors, nullptr, nullptr);
     detail::RecordSlotFor<PhysicsSettings> slot(settings);
@@ -82,17 +89,31 @@ PhysicsSettings PhysicsSettings::Load(AssetErrors& errors) {
         }
     }
     reader.ReportUnknownKeys(comments);
-    if (settings.velocity_iterations < 1) {
-        errors.AddField("velocity_iterations", "must be at least 1");
-        settings.velocity_iterations = 8;
+    using L = PhysicsLimits;
+    auto count = [&errors](const char* field, int& value, int max, int fallback) {
+        if (value >= 1 && value <= max) return;
+        errors.AddField(field, "must be from 1 to " + std::to_string(max) + ", is " + std::to_string(value));
+        value = fallback;
+    };
+    count("velocity_iterations", settings.velocity_iterations, L::kMaxVelocityIterations, 8);
+    count("position_iterations", settings.position_iterations, L::kMaxPositionIterations, 3);
+    count("max_sub_steps", settings.max_sub_steps, L::kMaxSubSteps, 1);
+    if (!L::Finite(settings.gravity) || std::abs(settings.gravity.x) > L::kMaxScale ||
+        std::abs(settings.gravity.y) > L::kMaxScale) {
+        errors.AddField("gravity", "must be finite, each part at most 1e6");
+        settings.gravity = PhysicsSettings{}.gravity;
     }
-    if (settings.position_iterations < 1) {
-        errors.AddField("position_iterations", "must be at least 1");
-        settings.position_iterations = 3;
+    if (!L::InRange(settings.kinematic_teleport_distance, 0, 1e30f)) {
+        errors.AddField("kinematic_teleport_distance", "must be 0 or more");
+        settings.kinematic_teleport_distance = PhysicsSettings{}.kinematic_teleport_distance;
     }
-    if (settings.max_sub_steps < 1) {
-        errors.AddField("max_sub_steps", "must be at least 1");
-        settings.max_sub_steps = 1;
+    AssetErrors::Scope material(errors, kPath, "", "default_material");
+    settings.default_material.Validate(errors);
+    if (!errors.empty() && !L::InRange(settings.default_material.friction, 0, L::kMaxScale)) {
+        settings.default_material.friction = PhysicsMaterial2D{}.friction;
+    }
+    if (!errors.empty() && !L::InRange(settings.default_material.bounciness, 0, L::kMaxScale)) {
+        settings.default_material.bounciness = PhysicsMaterial2D{}.bounciness;
     }
     return settings;
 }

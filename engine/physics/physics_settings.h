@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/asset_errors.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/math.h"
@@ -58,6 +60,8 @@ struct PhysicsSettings {
     /// Reads kPath under the assets folder; keys starting with "_" are comments. Defaults are
     /// kept for anything missing; errors name the file and field.
     static PhysicsSettings Load(AssetErrors& errors);
+    /// Reads settings from parsed JSON (what Load does after reading the file).
+    static PhysicsSettings Read(const nlohmann::json& json, AssetErrors& errors);
     /// As above, logging the errors.
     static PhysicsSettings Load();
 };

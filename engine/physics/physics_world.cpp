@@ -96,6 +96,10 @@ Vec2 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::set_gravity(Vec2 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+        Log::Error("Physics: refused a gravity that is not finite");
+        return;
+    }
     world_->SetGravity(ToB2(gravity));
     // Resting bodies must feel the change.
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {

@@ -74,6 +74,8 @@ public:
     double last_box2d_seconds() const { return last_box2d_seconds_; }
     /// Bodies that exist in Box2D (the static world's own ground body not counted).
     std::size_t body_count() const { return bodies_.size(); }
+    /// Every registered body by object id, in id order (for recorders; never kept).
+    const std::map<ObjectId, Rigidbody2D*>& bodies() const { return bodies_; }
 
 private:
     friend class Rigidbody2D;

@@ -8,10 +8,14 @@
 #include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
 
+#include "engine/core/asset_errors.h"
 #include "engine/core/field_visitor.h"
+#include "engine/core/json_field_writer.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box2d_convert.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_limits.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -63,6 +67,32 @@ void Rigidbody2D::Fields(FieldVisitor& v) {
                          : constraints_ & ~RigidbodyConstraints2D::FreezeRotation;
 }
 
+void Rigidbody2D::Validate(AssetErrors& errors) const {
+    using L = PhysicsLimits;
+    if (!L::InRange(mass_, 0, L::kMaxMass)) errors.AddField("mass", "must be from 0 to 1e9");
+    if (!L::InRange(linear_drag_, 0, L::kMaxDrag)) errors.AddField("linear_drag", "must be from 0 to 10000");
+    if (!L::InRange(angular_drag_, 0, L::kMaxDrag)) errors.AddField("angular_drag", "must be from 0 to 10000");
+    if (!L::InRange(gravity_scale_, -L::kMaxScale, L::kMaxScale)) {
+        errors.AddField("gravity_scale", "must be from -1e6 to 1e6");
+    }
+    if (game_object()) {
+        const Vec3 p = transform()->position();
+        if (!L::InWorld(Vec2(p.x, p.y))) {
+            errors.AddField("Transform", "the position is past the world's bounds (100000 units)");
+        }
+    }
+}
+
+bool Rigidbody2D::Accept(bool ok, const char* what) const {
+    if (ok) return true;
+    if (!refused_logged_) {
+        refused_logged_ = true;
+        Log::Error("{}: Rigidbody2D: refused a {} that is not finite or out of range",
+                   game_object() ? JsonFieldWriter::NamePath(game_object()) : std::string("?"), what);
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- lifecycle
 
 void Rigidbody2D::OnEnable() {
@@ -100,6 +130,16 @@ b2Body* Rigidbody2D::EnsureBody() {
     Vec2 position;
     float angle = 0;
     ReadTransform(position, angle);
+    using L = PhysicsLimits;
+    if (!Accept(L::InWorld(position) && L::Finite(angle), "position")) return nullptr;
+    if (!Accept(L::Finite(pending_velocity_) && L::Finite(pending_angular_velocity_), "velocity")) {
+        pending_velocity_ = Vec2(0);
+        pending_angular_velocity_ = 0;
+    }
+    if (!Accept(L::InRange(linear_drag_, 0, L::kMaxDrag), "linear drag")) linear_drag_ = 0;
+    if (!Accept(L::InRange(angular_drag_, 0, L::kMaxDrag), "angular drag")) angular_drag_ = 0.05f;
+    if (!Accept(L::InRange(gravity_scale_, -L::kMaxScale, L::kMaxScale), "gravity scale")) gravity_scale_ = 1;
+    if (!Accept(L::InRange(mass_, 0, L::kMaxMass), "mass")) mass_ = 1;
     b2BodyDef def;
     def.type = ToB2(body_type_);
     def.position = ToB2(position);
@@ -271,6 +311,7 @@ void Rigidbody2D::PushTransform(float /*dt*/, float teleport_distance) {
         rotation_target_ = angle;
         return;
     }
+    if (!Accept(PhysicsLimits::InWorld(position) && PhysicsLimits::Finite(angle), "position")) return;
     body_->SetTransform(ToB2(position), angle);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
     if (static_cast<int>(constraints_) & 3) ApplyConstraints();
@@ -362,6 +403,7 @@ float Rigidbody2D::mass() const {
 }
 
 void Rigidbody2D::set_mass(float mass) {
+    if (!Accept(PhysicsLimits::InRange(mass, 0, PhysicsLimits::kMaxMass), "mass")) return;
     mass_ = mass;
     ApplyMass();
 }
@@ -376,6 +418,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::set_velocity(Vec2 velocity) {
+    if (!Accept(PhysicsLimits::Finite(velocity), "velocity")) return;
     velocity_set_ = true;
     pending_velocity_ = velocity;
     if (body_) body_->SetLinearVelocity(ToB2(velocity));
@@ -386,6 +429,7 @@ float Rigidbody2D::angular_velocity() const {
 }
 
 void Rigidbody2D::set_angular_velocity(float degrees_per_second) {
+    if (!Accept(PhysicsLimits::Finite(degrees_per_second), "angular velocity")) return;
     velocity_set_ = true;
     // Box2D's fixed rotation only takes the inertia away: a set spin would still turn it.
     if (fixed_rotation()) degrees_per_second = 0;
@@ -399,6 +443,7 @@ float Rigidbody2D::rotation() const {
 }
 
 void Rigidbody2D::set_rotation(float degrees) {
+    if (!Accept(PhysicsLimits::Finite(degrees), "rotation")) return;
     Transform* t = transform();
     const Quat q = t->rotation();
     const float turn = degrees * kDeg2Rad - PlanarAngle(q);
@@ -416,6 +461,7 @@ Vec2 Rigidbody2D::position() const {
 }
 
 void Rigidbody2D::set_position(Vec2 position) {
+    if (!Accept(PhysicsLimits::InWorld(position), "position")) return;
     Transform* t = transform();
     t->set_position(Vec3(position, t->position().z));
     if (!body_) return;
@@ -434,7 +480,7 @@ Vec2 Rigidbody2D::GetPointVelocity(Vec2 world_point) const {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
-    if (!body_) return;
+    if (!body_ || !Accept(PhysicsLimits::Finite(force), "force")) return;
     // wake = true: a sleeping body would drop the force otherwise.
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyLinearImpulseToCenter(ToB2(force), true);
@@ -445,7 +491,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 world_point, ForceMode2D mode) {
-    if (!body_) return;
+    if (!body_ || !Accept(PhysicsLimits::Finite(force) && PhysicsLimits::Finite(world_point), "force")) return;
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyLinearImpulse(ToB2(force), ToB2(world_point), true);
     } else {
@@ -455,7 +501,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 world_point, ForceMode2D m
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
-    if (!body_) return;
+    if (!body_ || !Accept(PhysicsLimits::Finite(torque), "torque")) return;
     if (mode == ForceMode2D::Impulse) {
         body_->ApplyAngularImpulse(torque, true);
     } else {
@@ -464,11 +510,13 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 position) {
+    if (!Accept(PhysicsLimits::InWorld(position), "position")) return;
     move_position_ = true;
     move_target_ = position;
 }
 
 void Rigidbody2D::MoveRotation(float degrees) {
+    if (!Accept(PhysicsLimits::Finite(degrees), "rotation")) return;
     move_rotation_ = true;
     rotation_target_ = degrees * kDeg2Rad;
 }
@@ -488,6 +536,7 @@ void Rigidbody2D::set_fixed_rotation(bool fixed) {
 }
 
 void Rigidbody2D::set_gravity_scale(float scale) {
+    if (!Accept(PhysicsLimits::InRange(scale, -PhysicsLimits::kMaxScale, PhysicsLimits::kMaxScale), "gravity scale")) return;
     gravity_scale_ = scale;
     if (body_) body_->SetGravityScale(scale);
 }
@@ -498,11 +547,13 @@ void Rigidbody2D::set_bullet(bool bullet) {
 }
 
 void Rigidbody2D::set_linear_drag(float drag) {
+    if (!Accept(PhysicsLimits::InRange(drag, 0, PhysicsLimits::kMaxDrag), "linear drag")) return;
     linear_drag_ = drag;
     if (body_) body_->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::set_angular_drag(float drag) {
+    if (!Accept(PhysicsLimits::InRange(drag, 0, PhysicsLimits::kMaxDrag), "angular drag")) return;
     angular_drag_ = drag;
     if (body_) body_->SetAngularDamping(drag);
 }

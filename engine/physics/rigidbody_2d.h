@@ -148,8 +148,16 @@ public:
     /// The colliders that belong to this body now, by id.
     std::vector<Collider2D*> attached_colliders() const;
 
+    /// Mass, drags and gravity scale finite and within PhysicsLimits; the object inside the
+    /// world's bounds.
+    void Validate(AssetErrors& errors) const override;
+
 private:
     friend class PhysicsWorld;
+    // False, with one error line for the body's lifetime, when `ok` is false: a value that
+    // Box2D would abort on (not finite, out of range) is dropped instead.
+    bool Accept(bool ok, const char* what) const;
+    mutable bool refused_logged_ = false;
     friend class Collider2D;
     friend class Joint2D;
     friend class ContactBuffer;

@@ -18,6 +18,17 @@ public:
     virtual std::string GetString(const std::string& key, const std::string& default_value) const = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual bool HasKey(const std::string& key) const = 0;
+
+    /// What a key holds, for a reader that must tell a missing value from one it cannot use.
+    struct IntLookup {
+        enum class Kind { Missing, Int, Other };
+        Kind kind = Kind::Missing;
+        int value = 0;
+        /// Other: the stored value as text (a string, or a number outside int's range).
+        std::string text;
+    };
+    /// Missing, the int stored under `key`, or Other for any other value.
+    virtual IntLookup LookupInt(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
 
     /// One stored entry, for dumps and tools.

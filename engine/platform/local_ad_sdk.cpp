@@ -27,11 +27,15 @@ void LocalAdSettings::Fields(FieldVisitor& v) {
 }
 
 LocalAdSettings LocalAdSettings::Load(AssetErrors& errors) {
-    LocalAdSettings settings;
     auto json = Assets::LoadJson(kPath, errors);
-    if (!json) return settings;
+    if (!json) return LocalAdSettings{};
+    return Read(*json, errors);
+}
+
+LocalAdSettings LocalAdSettings::Read(const nlohmann::json& json, AssetErrors& errors) {
+    LocalAdSettings settings;
     AssetErrors::Scope scope(errors, kPath, "", "");
-    JsonFieldReader reader(*json, errors, nullptr, nullptr);
+    JsonFieldReader reader(json, errors, nullptr, nullptr);
     detail::RecordSlotFor<LocalAdSettings> slot(settings);
     slot.Visit(reader);
     reader.ReportUnknownKeys({"_about"});

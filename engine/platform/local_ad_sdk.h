@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/asset_errors.h"
 #include "engine/core/field_visitor.h"
 #include "engine/platform/ad_presenter.h"
@@ -43,6 +45,8 @@ struct LocalAdSettings {
     /// Reads kPath; errors (unknown fields, rates outside 0..1, negative delays) are added to
     /// `errors` with the file and field, and the offending value keeps its default.
     static LocalAdSettings Load(AssetErrors& errors);
+    /// Reads settings from parsed JSON (what Load does after reading the file).
+    static LocalAdSettings Read(const nlohmann::json& json, AssetErrors& errors);
 };
 
 /// The embedded ad service: serves the game's own house ads. Loads take `load_delay` real

@@ -9,6 +9,13 @@ int MemoryStore::GetInt(const std::string& key, int default_value) const {
     return value ? *value : default_value;
 }
 
+KeyValueStore::IntLookup MemoryStore::LookupInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    if (const int* value = std::get_if<int>(&it->second)) return {.kind = IntLookup::Kind::Int, .value = *value, .text = {}};
+    return {.kind = IntLookup::Kind::Other, .value = 0, .text = std::get<std::string>(it->second)};
+}
+
 void MemoryStore::SetInt(const std::string& key, int value) {
     values_[key] = value;
 }

@@ -14,6 +14,7 @@ namespace engine {
 class MemoryStore final : public KeyValueStore {
 public:
     int GetInt(const std::string& key, int default_value) const override;
+    IntLookup LookupInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     std::string GetString(const std::string& key, const std::string& default_value) const override;
     void SetString(const std::string& key, const std::string& value) override;

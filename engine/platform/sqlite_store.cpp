@@ -376,6 +376,17 @@ int SqliteStore::GetInt(const std::string& key, int default_value) const {
     return Read(key, default_value, IntValue);
 }
 
+KeyValueStore::IntLookup SqliteStore::LookupInt(const std::string& key) const {
+    const auto read = [](sqlite3_stmt* statement, int kind_column, int value_column) -> std::optional<IntLookup> {
+        if (auto value = IntValue(statement, kind_column, value_column)) {
+            return IntLookup{.kind = IntLookup::Kind::Int, .value = *value, .text = {}};
+        }
+        // Anything else (text, a real, an integer past int): its text as SQLite gives it.
+        return IntLookup{.kind = IntLookup::Kind::Other, .value = 0, .text = ColumnText(statement, value_column)};
+    };
+    return Read(key, IntLookup{}, read);
+}
+
 void SqliteStore::SetInt(const std::string& key, int value) {
     if (!set_) return;
     sqlite3_stmt* statement = set_.get();

@@ -34,6 +34,7 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     int GetInt(const std::string& key, int default_value) const override;
+    IntLookup LookupInt(const std::string& key) const override;
     void SetInt(const std::string& key, int value) override;
     std::string GetString(const std::string& key, const std::string& default_value) const override;
     void SetString(const std::string& key, const std::string& value) override;

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_field_reader.h"
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -12,7 +14,8 @@ using nlohmann::json;
 
 bool ReadValue(const json& j, AnimatorStates::Property property, AnimatorStates::Key& key) {
     if (j.is_number()) {
-        const float v = j.get<float>();
+        float v = 0;
+        if (!JsonFieldReader::ParseFloat(j, v)) return false;
         switch (property) {
             case AnimatorStates::Property::Rotation:
                 key.value = Vec3(0, 0, v);
@@ -27,13 +30,27 @@ bool ReadValue(const json& j, AnimatorStates::Property property, AnimatorStates:
         }
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-    for (const auto& e : j) {
-        if (!e.is_number()) return false;
+    float c[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!JsonFieldReader::ParseFloat(j[i], c[i])) return false;
     }
-    key.value =
-        Vec3(j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f);
+    key.value = Vec3(c[0], c[1], c[2]);
     key.components = static_cast<int>(j.size());
     return true;
+}
+
+// A number member of `object`, or `fallback` when absent; a value that is not a finite float
+// is an error on `field`.
+float NumberOr(const json& object, const char* name, float fallback, AssetErrors& errors,
+               const std::string& field) {
+    const auto it = object.find(name);
+    if (it == object.end()) return fallback;
+    float v = fallback;
+    if (!JsonFieldReader::ParseFloat(*it, v)) {
+        errors.AddField(field, "expected a finite number, found " + DescribeJson(*it));
+        return fallback;
+    }
+    return v;
 }
 
 }  // namespace
@@ -71,13 +88,12 @@ std::shared_ptr<const AnimatorStates> AnimatorStates::Parse(const std::string& p
                                                             const std::string& text,
                                                             AssetErrors& errors) {
     AssetErrors::Scope scope(errors, path, "", "");
-    json root;
-    try {
-        root = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        errors.Add(std::string("invalid JSON: ") + e.what());
+    JsonParse parsed = ParseJsonText(text);
+    if (!parsed.ok()) {
+        errors.Add("invalid JSON: " + parsed.error);
         return nullptr;
     }
+    const json& root = parsed.value;
     if (!root.is_object() || !root.contains("states") || !root["states"].is_array()) {
         errors.Add("expected { \"states\": [ ... ] }");
         return nullptr;
@@ -92,7 +108,7 @@ std::shared_ptr<const AnimatorStates> AnimatorStates::Parse(const std::string& p
             if (state.name.empty()) errors.AddField("name", "every state needs a name");
             if (out->Find(state.name)) errors.AddField("name", "two states have this name");
             state.loop = js.value("loop", false);
-            state.speed = js.value("speed", 1.0f);
+            state.speed = NumberOr(js, "speed", 1.0f, errors, "speed");
             const json tracks = js.value("tracks", json::array());
             for (std::size_t ti = 0; ti < tracks.size(); ++ti) {
                 const json& jt = tracks[ti];
@@ -116,7 +132,12 @@ std::shared_ptr<const AnimatorStates> AnimatorStates::Parse(const std::string& p
                 const json keys = jt.value("keys", json::array());
                 for (std::size_t ki = 0; ki < keys.size(); ++ki) {
                     Key key;
-                    key.time = keys[ki].value("time", 0.0f);
+                    if (!keys[ki].is_object()) {
+                        errors.AddField(field + ".keys[" + std::to_string(ki) + "]", "expected an object");
+                        continue;
+                    }
+                    key.time = NumberOr(keys[ki], "time", 0.0f, errors,
+                                        field + ".keys[" + std::to_string(ki) + "].time");
                     if (!keys[ki].contains("value") ||
                         !ReadValue(keys[ki]["value"], track.property, key)) {
                         errors.AddField(field + ".keys[" + std::to_string(ki) + "].value",
@@ -134,17 +155,17 @@ std::shared_ptr<const AnimatorStates> AnimatorStates::Parse(const std::string& p
                     std::max(state.length, track.keys.empty() ? 0.0f : track.keys.back().time);
                 state.tracks.push_back(std::move(track));
             }
-            state.length = js.value("length", state.length);
+            state.length = NumberOr(js, "length", state.length, errors, "length");
             out->states_.push_back(std::move(state));
         }
+        errors.set_object("");
+        out->default_state_ = root.value(
+            "default_state", out->states_.empty() ? std::string() : out->states_.front().name);
     } catch (const json::exception& e) {
         // A value of the wrong JSON type (a string where a number belongs).
         errors.Add(std::string("unreadable state data: ") + e.what());
         return nullptr;
     }
-    errors.set_object("");
-    out->default_state_ = root.value(
-        "default_state", out->states_.empty() ? std::string() : out->states_.front().name);
     if (!out->default_state_.empty() && !out->Find(out->default_state_)) {
         errors.AddField("default_state", "no state is called '" + out->default_state_ + "'");
     }

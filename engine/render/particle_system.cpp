@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/core/asset_errors.h"
 #include "engine/core/assets.h"
 #include "engine/core/event.h"
 #include "engine/core/field_visitor.h"
@@ -111,12 +114,30 @@ void ParticleSystem::Clear(bool with_children) {
     }
 }
 
+void ParticleSystem::Validate(AssetErrors& errors) const {
+    auto cap = [&errors](const std::string& field, float value, float min, float max) {
+        if (!std::isfinite(value) || value < min || value > max) {
+            errors.AddField(field, fmt::format("must be from {:g} to {:g}, is {:g}", min, max, value));
+        }
+    };
+    cap("max_particles", static_cast<float>(max_particles_), 0, kMaxParticles);
+    cap("rate_over_time", rate_over_time_, 0, kMaxRate);
+    cap("duration", duration_, 0, 1e6f);
+    for (std::size_t i = 0; i < bursts_.size(); ++i) {
+        const std::string field = "bursts[" + std::to_string(i) + "]";
+        cap(field + ".count", static_cast<float>(bursts_[i].count), 0, kMaxBurstCount);
+        cap(field + ".cycles", static_cast<float>(bursts_[i].cycles), 0, kMaxBurstCycles);
+        cap(field + ".interval", bursts_[i].interval, 0, 1e6f);
+    }
+}
+
 void ParticleSystem::Emit(int count) {
     const bool local = simulation_space_ == ParticleSpace::Local;
     const Transform* t = transform();
     const float base_angle = direction_ + (local ? 0.0f : t->euler_angles().z);
     const Vec2 origin = local ? Vec2(0) : Vec2(t->position());
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < max_particles_; ++i) {
+    const int room = std::clamp(max_particles_, 0, kMaxParticles);
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < room; ++i) {
         Particle p;
         // Always the same draws in the same order: a fixed seed replays the same effect.
         const float angle = (base_angle + Random::Range(-0.5f, 0.5f) * spread_) * kDeg2Rad;
@@ -132,14 +153,17 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitWindow(float from, float to) {
-    rate_carry_ += rate_over_time_ * (to - from);
+    // Values past the caps (set from code) are cut to them: no frame may loop a billion times.
+    const float rate = std::isfinite(rate_over_time_) ? std::clamp(rate_over_time_, 0.0f, kMaxRate) : 0.0f;
+    rate_carry_ = std::min(rate_carry_ + rate * (to - from), static_cast<float>(kMaxParticles));
     const int by_rate = static_cast<int>(std::floor(rate_carry_));
     rate_carry_ -= static_cast<float>(by_rate);
     int count = by_rate;
     for (const ParticleBurst& b : bursts_) {
-        for (int c = 0; c < std::max(1, b.cycles); ++c) {
+        const int cycles = std::clamp(b.cycles, 1, kMaxBurstCycles);
+        for (int c = 0; c < cycles && count < kMaxParticles; ++c) {
             const float at = b.time + static_cast<float>(c) * b.interval;
-            if (at >= from && at < to) count += b.count;
+            if (at >= from && at < to) count += std::clamp(b.count, 0, kMaxBurstCount);
         }
     }
     Emit(count);

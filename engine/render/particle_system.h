@@ -54,8 +54,16 @@ public:
         float spin = 0;
     };
 
+    /// Caps on the counts (the validator enforces them; at run time larger values are cut to
+    /// them): live particles, particles per burst, cycles per burst, particles per second.
+    static constexpr int kMaxParticles = 10000;
+    static constexpr int kMaxBurstCount = 10000;
+    static constexpr int kMaxBurstCycles = 1000;
+    static constexpr float kMaxRate = 100000;
+
     unsigned FrameCallMask() const override { return kUpdateCall; }
     void Fields(FieldVisitor& v) override;
+    void Validate(AssetErrors& errors) const override;
     /// "Play", "Stop" and "Clear" for wired events (sparks on a contact).
     void Actions(ActionVisitor& v) override;
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_field_reader.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -120,16 +121,18 @@ std::shared_ptr<const Sprite> Sprite::FromData(const std::string& path, std::str
         if (auto json = Assets::LoadJson(side, errors)) {
             AssetErrors::Scope scope(errors, side, "", "");
             if (auto it = json->find("pixels_per_unit"); it != json->end()) {
-                if (it->is_number() && it->get<float>() > 0) {
-                    sprite->pixels_per_unit_ = it->get<float>();
+                if (float ppu = 0; JsonFieldReader::ParseFloat(*it, ppu) && ppu > 0) {
+                    sprite->pixels_per_unit_ = ppu;
                 } else {
                     errors.AddField("pixels_per_unit", "expected a positive number");
                 }
             }
             if (auto it = json->find("border"); it != json->end()) {
-                if (it->is_array() && it->size() == 4 && (*it)[0].is_number()) {
-                    sprite->border_ = Borders{(*it)[0].get<float>(), (*it)[1].get<float>(),
-                                              (*it)[2].get<float>(), (*it)[3].get<float>()};
+                float b[4] = {0, 0, 0, 0};
+                bool ok = it->is_array() && it->size() == 4;
+                for (std::size_t i = 0; ok && i < 4; ++i) ok = JsonFieldReader::ParseFloat((*it)[i], b[i]);
+                if (ok) {
+                    sprite->border_ = Borders{b[0], b[1], b[2], b[3]};
                 } else {
                     errors.AddField("border", "expected [left, top, right, bottom] in pixels");
                 }

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
+
 namespace game {
 
 namespace {
@@ -45,8 +47,10 @@ std::string ProgressRecordToJson(const std::vector<mission_item_pref>& progresse
 }
 
 std::optional<std::vector<mission_item_pref>> ParseProgressRecord(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    const engine::JsonParse parsed = engine::ParseJsonText(text, false);
+    if (!parsed.ok()) return std::nullopt;
+    const nlohmann::json& json = parsed.value;
+    if (!json.is_object()) return std::nullopt;
     std::vector<mission_item_pref> progresses;
     auto list = json.find("progresses");
     if (list == json.end()) return progresses;

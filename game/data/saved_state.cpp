@@ -1,6 +1,7 @@
 #include "game/data/saved_state.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -48,6 +49,23 @@ std::vector<mission_item_pref> LoadRecord(engine::KeyValueStore& store, const st
     return fresh;
 }
 
+// The stored int under `key`, or `default_value` when none. A value of another kind or out of
+// int's range (an edited file: "abc", 1e30, 9999999999) is reported once and moved to
+// key + ".corrupt", so that it is neither read as a number nor silently overwritten.
+int ReadInt(engine::KeyValueStore& store, const std::string& key, int default_value) {
+    const engine::KeyValueStore::IntLookup found = store.LookupInt(key);
+    using Kind = engine::KeyValueStore::IntLookup::Kind;
+    if (found.kind == Kind::Int) return found.value;
+    if (found.kind == Kind::Other) {
+        store.SetString(key + kCorruptSuffix, found.text);
+        store.DeleteKey(key);
+        engine::Log::Error("saved {} holds '{}', not a whole number from {} to {}; kept it under {}{} and read {}",
+                           key, found.text.substr(0, 40), std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max(), key, kCorruptSuffix, default_value);
+    }
+    return default_value;
+}
+
 }  // namespace
 
 engine::KeyValueStore& SavedState::store() {
@@ -55,7 +73,7 @@ engine::KeyValueStore& SavedState::store() {
 }
 
 int SavedState::coin() const {
-    return store().GetInt("coin", 0);
+    return ReadInt(store(), "coin", 0);
 }
 void SavedState::set_coin(int value) {
     value = std::max(value, 0);
@@ -64,88 +82,88 @@ void SavedState::set_coin(int value) {
 }
 
 int SavedState::best_score() const {
-    return store().GetInt("best_score", 0);
+    return ReadInt(store(), "best_score", 0);
 }
 void SavedState::set_best_score(int value) {
     store().SetInt("best_score", value);
 }
 int SavedState::sound() const {
-    return store().GetInt("sound", 1);
+    return ReadInt(store(), "sound", 1);
 }
 void SavedState::set_sound(int value) {
     store().SetInt("sound", value);
 }
 int SavedState::music() const {
-    return store().GetInt("music", 1);
+    return ReadInt(store(), "music", 1);
 }
 void SavedState::set_music(int value) {
     store().SetInt("music", value);
 }
 
 int SavedState::hero_use() const {
-    return store().GetInt("hero_use", 0);
+    return ReadInt(store(), "hero_use", 0);
 }
 void SavedState::set_hero_use(int value) {
     store().SetInt("hero_use", value);
 }
 int SavedState::hero_try() const {
-    return store().GetInt("hero_try", 0);
+    return ReadInt(store(), "hero_try", 0);
 }
 void SavedState::set_hero_try(int value) {
     store().SetInt("hero_try", value);
 }
 int SavedState::hero_unlock_count() const {
-    return store().GetInt("hero_unlock_count", 0);
+    return ReadInt(store(), "hero_unlock_count", 0);
 }
 void SavedState::set_hero_unlock_count(int value) {
     store().SetInt("hero_unlock_count", value);
 }
 
 int SavedState::vehicle_use() const {
-    return store().GetInt("vehicle_use", 0);
+    return ReadInt(store(), "vehicle_use", 0);
 }
 void SavedState::set_vehicle_use(int value) {
     store().SetInt("vehicle_use", value);
 }
 int SavedState::vehicle_try() const {
-    return store().GetInt("vehicle_try", 0);
+    return ReadInt(store(), "vehicle_try", 0);
 }
 void SavedState::set_vehicle_try(int value) {
     store().SetInt("vehicle_try", value);
 }
 int SavedState::vehicle_unlock_count() const {
-    return store().GetInt("vehicle_unlock_count", 0);
+    return ReadInt(store(), "vehicle_unlock_count", 0);
 }
 void SavedState::set_vehicle_unlock_count(int value) {
     store().SetInt("vehicle_unlock_count", value);
 }
 
 int SavedState::level_use() const {
-    return store().GetInt("level_use", 0);
+    return ReadInt(store(), "level_use", 0);
 }
 void SavedState::set_level_use(int value) {
     store().SetInt("level_use", value);
 }
 int SavedState::level_try() const {
-    return store().GetInt("level_try", 0);
+    return ReadInt(store(), "level_try", 0);
 }
 void SavedState::set_level_try(int value) {
     store().SetInt("level_try", value);
 }
 int SavedState::level_count_play() const {
-    return store().GetInt("level_count_play", 0);
+    return ReadInt(store(), "level_count_play", 0);
 }
 void SavedState::set_level_count_play(int value) {
     store().SetInt("level_count_play", value);
 }
 int SavedState::level_count_unlock() const {
-    return store().GetInt("level_count_unlock", 0);
+    return ReadInt(store(), "level_count_unlock", 0);
 }
 void SavedState::set_level_count_unlock(int value) {
     store().SetInt("level_count_unlock", value);
 }
 int SavedState::mission_completed_count() const {
-    return store().GetInt("mission_completed_count", 0);
+    return ReadInt(store(), "mission_completed_count", 0);
 }
 void SavedState::set_mission_completed_count(int value) {
     store().SetInt("mission_completed_count", value);
@@ -165,25 +183,25 @@ void SavedState::set_achievement_pref_string(const std::string& value) {
 }
 
 bool SavedState::can_daily_spin() const {
-    return store().GetInt("can_daily_spin", 0) == 1;
+    return ReadInt(store(), "can_daily_spin", 0) == 1;
 }
 void SavedState::set_can_daily_spin(bool value) {
     store().SetInt("can_daily_spin", value ? 1 : 0);
 }
 int SavedState::login_day() const {
-    return store().GetInt("login_day", -1);
+    return ReadInt(store(), "login_day", -1);
 }
 void SavedState::set_login_day(int value) {
     store().SetInt("login_day", value);
 }
 bool SavedState::rate_use() const {
-    return store().GetInt("rate_use", 0) != 0;
+    return ReadInt(store(), "rate_use", 0) != 0;
 }
 void SavedState::set_rate_use(bool value) {
     store().SetInt("rate_use", value ? 1 : 0);
 }
 int SavedState::day_claimed() const {
-    return store().GetInt("day_claimed", -1);
+    return ReadInt(store(), "day_claimed", -1);
 }
 void SavedState::set_day_claimed(int value) {
     store().SetInt("day_claimed", value);
@@ -191,7 +209,7 @@ void SavedState::set_day_claimed(int value) {
 int SavedState::day_count_from_install() const {
     // Read every frame by the daily gift's opener: a key made once, not a string per call.
     static const std::string kKey = "day_count_from_install";
-    return store().GetInt(kKey, -1);
+    return ReadInt(store(), kKey, -1);
 }
 void SavedState::set_day_count_from_install(int value) {
     store().SetInt("day_count_from_install", value);
@@ -199,20 +217,20 @@ void SavedState::set_day_count_from_install(int value) {
 
 bool SavedState::hero_owened(hero value) const {
     const int v = static_cast<int>(value);
-    return v == 0 || store().GetInt(OwnedKey("hero_owened", v), 0) == 1;
+    return v == 0 || ReadInt(store(), OwnedKey("hero_owened", v), 0) == 1;
 }
 void SavedState::set_hero_owened(hero value, bool /*owned*/) {
     store().SetInt(OwnedKey("hero_owened", static_cast<int>(value)), 1);
 }
 bool SavedState::vehicle_owened(vehicle value) const {
     const int v = static_cast<int>(value);
-    return v == 0 || store().GetInt(OwnedKey("vehicle_owened", v), 0) == 1;
+    return v == 0 || ReadInt(store(), OwnedKey("vehicle_owened", v), 0) == 1;
 }
 void SavedState::set_vehicle_owened(vehicle value, bool /*owned*/) {
     store().SetInt(OwnedKey("vehicle_owened", static_cast<int>(value)), 1);
 }
 bool SavedState::level_owened(int index) const {
-    return index == 0 || store().GetInt(OwnedKey("level_owened", index), 0) == 1;
+    return index == 0 || ReadInt(store(), OwnedKey("level_owened", index), 0) == 1;
 }
 void SavedState::set_level_owened(int index, bool /*owned*/) {
     store().SetInt(OwnedKey("level_owened", index), 1);

@@ -210,7 +210,7 @@ void Vehicle::IgnoreCollision(engine::Collider2D* col) {
 
 void Vehicle::Examine(engine::GameObject* other) {
     if (NeverCrashesOn(other)) return;
-    engine::Log::Error("{}", other->name());
+    engine::Log::Debug("{}", other->name());
     impact_completed = true;
     engine::Ref<engine::GameObject> obstacle = other;
     engine::Ref<engine::Collider2D> obstacle_col = other->GetComponent<engine::Collider2D>();
@@ -225,7 +225,7 @@ void Vehicle::Examine(engine::GameObject* other) {
             engine::Rigidbody2D* rig = self->myrig_.get();
             const float speed = rig ? glm::length(rig->velocity()) : 0.0f;
             const bool stopped = speed < kStopSpeed;
-            engine::Log::Error("stop immediate: {}", stopped ? "True" : "False");
+            engine::Log::Debug("stop immediate: {}", stopped ? "True" : "False");
             if (stopped) {
                 self->stop_immedate = true;
                 // The pieces pass through what stopped the vehicle and follow the rider.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -127,7 +128,7 @@ void DailyReward::Grant(int coins) {
     claimed = true;
     ui->set_day_claimed(day_);
     // The balance write makes the coin panel count up to it.
-    ui->set_coin(ui->coin() + coins);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), coins));
     if (ui->PanelMoney) ui->PanelMoney->Effect(transform()->position(), kCoinEffectSize);
     engine::Ref<DailyReward> self = this;
     engine::DelayedCall(

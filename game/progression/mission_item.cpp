@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/saturating.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/screens/button_effect_logic.h"
@@ -99,7 +100,7 @@ void MissionItem::Claim() {
 
     UIController* ui = UIController::instace.get();
     if (!ui) return;
-    ui->set_coin(ui->coin() + reward);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), reward));
     if (ui->NotiPopup) ui->NotiPopup->ShowNoti("You got " + std::to_string(reward) + " coins", true);
     if (ui->PanelMoney) {
         const engine::Vec3 from =

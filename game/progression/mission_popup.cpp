@@ -1,6 +1,7 @@
 #include "game/progression/mission_popup.h"
 
 #include "engine/core/log.h"
+#include "engine/core/saturating.h"
 #include "game/progression/goal_rows.h"
 #include "game/progression/mission_item.h"
 #include "game/progression/mission_string.h"
@@ -64,7 +65,7 @@ void MissionPopup::OnClaimItem(int index) {
         index >= static_cast<int>(items_.size()) || !items_[index]) {
         return;
     }
-    const int claims = ui->mission_completed_count() + 1;
+    const int claims = engine::SaturatingAdd(ui->mission_completed_count(), 1);
     ui->set_mission_completed_count(claims);
     mission_item_pref& slot = record->progresses[index];
     slot.current = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/saturating.h"
 #include "engine/time/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -237,7 +238,7 @@ void SpinPopup::Grant(const spin_item& prize, int sector) {
     Burst(sector);
     if (!prize.is_hero) {
         SetActive(hero_go, false);
-        ui->set_coin(ui->coin() + prize.coin);
+        ui->set_coin(engine::SaturatingAdd(ui->coin(), prize.coin));
         if (ui->PanelMoney) ui->PanelMoney->Effect(transform()->position(), kCoinEffectSize);
         Toast("You got " + std::to_string(prize.coin) + " coins", true);
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/saturating.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/collision_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -14,6 +15,7 @@
 #include "game/framework/run_tally.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/run/stickman_balance.h"
@@ -162,9 +164,14 @@ Bone::HitClass Bone::RateHit(Stickman& figure, engine::Transform* other,
 
     if (!figure.stick_vehicle) figure.get_score_wo_vehicle += m;
     figure.get_score += m;
+    if (ReplayRecorder* recorder = ReplayRecorder::instance.get())
+        recorder->NoteHit(transform(), other, m,
+                          hit == HitClass::Broken    ? ReplayEvent::Kind::Break
+                          : hit == HitClass::Bruised ? ReplayEvent::Kind::Bruise
+                                                     : ReplayEvent::Kind::Hit);
     if (UIController* controller = UIController::instace.get()) {
         if (IngamePopup* hud = controller->IngamePopup.get()) {
-            hud->UpdateScore(static_cast<int>(figure.get_score));
+            hud->UpdateScore(engine::ClampToInt(figure.get_score));
         }
     }
 

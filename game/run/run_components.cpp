@@ -6,6 +6,12 @@
 #include "game/run/bone.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_code_label.h"
+#include "game/run/replay_popup.h"
+#include "game/run/replay_receipt_row.h"
+#include "game/run/replay_recorder.h"
+#include "game/run/replay_timeline.h"
+#include "game/run/replay_view.h"
 #include "game/run/setting_popup.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
@@ -27,6 +33,12 @@ void RegisterRunComponents() {
     ComponentRegistry::Register<ASound>();
     ComponentRegistry::Register<IngamePopup>();
     ComponentRegistry::Register<SettingPopup>();
+    ComponentRegistry::Register<ReplayRecorder>();
+    ComponentRegistry::Register<ReplayPopup>();
+    ComponentRegistry::Register<ReplayCodeLabel>();
+    ComponentRegistry::Register<ReplayReceiptRow>();
+    ComponentRegistry::Register<ReplayTimeline>();
+    ComponentRegistry::Register<ReplayView>();
     engine::RegisterStaticReset("game.run", [] {
         Stickman::instance.reset();
         Bone::collisions.clear();
@@ -35,6 +47,9 @@ void RegisterRunComponents() {
         CameraFollow::instance.reset();
         TimeScaleControl::instance.reset();
         SoundControl::instance.reset();
+        ReplayRecorder::instance.reset();
+        ReplayRecorder::pending_code.reset();
+        ReplayPopup::instance.reset();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/event.h"
+#include "engine/core/saturating.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/joint_2d.h"
 #include "engine/physics/physics_world.h"
@@ -18,6 +19,7 @@
 #include "game/hazards/stick_vehicle.h"
 #include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/stickman_balance.h"
 #include "game/screens/complete_popup.h"
 #include "game/screens/ui_controller.h"
@@ -55,7 +57,8 @@ engine::Vec2 Shortened(engine::Vec2 v, float max_length) {
 
 hero WornHero() {
     const SavedState saved;
-    return static_cast<hero>(saved.hero_try() > 0 ? saved.hero_try() : saved.hero_use());
+    return static_cast<hero>(
+        ReplayRecorder::HeroFor(saved.hero_try() > 0 ? saved.hero_try() : saved.hero_use()));
 }
 
 IngamePopup* Hud() {
@@ -411,7 +414,7 @@ void Stickman::Impact(engine::Vec3 impactPos) {
 
 void Stickman::ImpactByVehicle(engine::Vec3 impactPos) {
     impactHandle();
-    engine::Log::Error("impact by vehicle");
+    engine::Log::Debug("impact by vehicle");
     const engine::Vec3 root = transform()->position();
     const engine::Vec2 d(impactPos.x - root.x, impactPos.y - root.y);
     for (const auto& body : rigs_) {
@@ -540,7 +543,7 @@ void Stickman::AnalysData() {
         controller->SaveAchievementPref();
     }
     if (get_score > static_cast<float>(controller->best_score())) {
-        controller->set_best_score(static_cast<int>(get_score));
+        controller->set_best_score(engine::ClampToInt(get_score));
     }
 }
 
@@ -572,7 +575,7 @@ void Stickman::AddDataToPref(mission_item_pref& pref, mission_name name) const {
             figure = static_cast<float>(flip_counter);
             break;
     }
-    pref.current += static_cast<int>(figure);
+    pref.current = engine::SaturatingAdd(pref.current, engine::ClampToInt(figure));
 }
 
 }  // namespace game

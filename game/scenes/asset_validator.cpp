@@ -7,6 +7,7 @@
 #include "engine/core/prefab.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_settings.h"
 #include "engine/render/sprite.h"
 #include "game/data/achievement_data.h"
 #include "game/data/hero_skin.h"
@@ -63,6 +64,7 @@ std::vector<std::string> ValidateAssets() {
     ValidateTable<HeroSkin>(HeroSkin::kPath, errors);
     ValidateTable<StickmanPosture>(StickmanPosture::kPath, errors);
     ValidateTable<LayerTable>(LayerTable::kPath, errors);
+    engine::PhysicsSettings::Load(errors);
 
     for (const auto& folder : {"templates", "levels"}) {
         for (const auto& path : engine::Assets::List(folder, ".json")) ValidateTemplateFile(path, errors);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite.h"
+#include "game/run/replay_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
@@ -59,7 +62,10 @@ int Validate() {
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(options, errors);
     std::vector<std::string> messages = errors.messages();
-    for (auto& m : ValidateAssets()) messages.push_back(std::move(m));
+    // The engine's start-up reads some files the validator reads again: each error once.
+    for (auto& m : ValidateAssets()) {
+        if (std::find(messages.begin(), messages.end(), m) == messages.end()) messages.push_back(std::move(m));
+    }
     for (const auto& m : messages) std::printf("%s\n", m.c_str());
     if (messages.empty()) {
         std::printf("assets: no errors\n");
@@ -129,6 +135,15 @@ int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
     engine::Random::Seed(options.seed);
     if (options.validate_assets) return Validate();
+    std::optional<ReplayCode> replay;
+    if (!options.replay.empty()) {
+        std::string error;
+        replay = ReplayCode::Parse(options.replay, error);
+        if (!replay) {
+            engine::Log::Error("--replay: {}", error);
+            return 2;
+        }
+    }
 
     const std::filesystem::path data_dir = DataDir(options);
     std::error_code ec;
@@ -136,6 +151,7 @@ int RunApp(const AppOptions& options) {
     const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
     if (options.fresh_data) RemoveSavedGame(store_file);
     ShopPictures::cache_dir = data_dir / "cache" / "shop";
+    ReplayPopup::clips_dir = data_dir / "clips";
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
@@ -180,6 +196,9 @@ int RunApp(const AppOptions& options) {
 
     if (!options.scene.empty()) {
         if (!engine->scenes().LoadSceneFileNow("scenes/" + options.scene + ".json")) return 1;
+    } else if (replay) {
+        ReplayRecorder::pending_code = replay;
+        if (!LaunchLevel(*engine, replay->level)) return 1;
     } else if (!options.level.empty()) {
         if (!LaunchLevel(*engine, options.level)) return 1;
     } else {

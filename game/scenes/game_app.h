@@ -22,6 +22,8 @@ struct AppOptions {
     std::string scene;
     /// A level number of the level list, or the name of a level file (levels/NAME.json).
     std::string level;
+    /// A replay code: the run it names is played again.
+    std::string replay;
     std::string assets;
     /// "local": the house-ad service; "none": no ad ever loads (every rewarded video fails).
     std::string ads = "local";

@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/assets.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene_manager.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/scene_enum.h"
 #include "game/progression/mission_string.h"
+#include "game/run/replay_popup.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/run/time_scale_control.h"
@@ -59,6 +61,9 @@ void CompletePopup::Actions(engine::ActionVisitor& a) {
     a("Replay", [this] { Replay(); });
     a("ToMenu", [this] { ToMenu(); });
     a("AddCoin", [this] { AddCoin(); });
+    a("Watch", [] {
+        if (ReplayPopup* watch = ReplayPopup::instance.get()) watch->Open();
+    });
 }
 
 void CompletePopup::OnDisable() {
@@ -72,7 +77,7 @@ int CompletePopup::CoinsFor(float damage_score, float air_time_score, int flip_c
     // Every term stays a float: the coins must match the game's single-precision sum.
     const float coins = damage_score / static_cast<float>(divisor) + air_time_score / 10.0f +
                         static_cast<float>(flip_count) + bone_breaking_score / 1000.0f;
-    return static_cast<int>(coins);
+    return engine::ClampToInt(coins);
 }
 
 void CompletePopup::Show(const std::any& data) {
@@ -95,7 +100,7 @@ void CompletePopup::Show(const std::any& data) {
         bone_breaking = figure->break_bone_score;
     }
 
-    const bool record = static_cast<int>(damage) >= ui->best_score();
+    const bool record = engine::ClampToInt(damage) >= ui->best_score();
     SetText(txt_label, record ? "NEW RECORD!" : "RIDEDUZU COMPLETED");
     if (record && new_record_par) new_record_par->SetActive(true);
 
@@ -103,7 +108,7 @@ void CompletePopup::Show(const std::any& data) {
     engine::Time::set_time_scale(1);
     if (SoundControl* sound = SoundControl::instance.get()) sound->PlayShot(sound->completed, 1);
 
-    coin_video += 5 * ui->level_count_unlock();
+    coin_video = engine::SaturatingAdd(coin_video, engine::SaturatingMul(5, ui->level_count_unlock()));
     if (coin_video >= 500) {
         coin_video = 500;
     } else if (coin_video < 100) {
@@ -131,14 +136,14 @@ void CompletePopup::Show(const std::any& data) {
     }
 
     const int coins = CoinsFor(damage, air_time, flips, bone_breaking, ui->level_count_play());
-    SetText(txt_score, std::to_string(static_cast<int>(damage)));
-    SetText(txt_damage_score, std::to_string(static_cast<int>(damage)));
-    SetText(txt_air_time_score, std::to_string(static_cast<int>(air_time)));
+    SetText(txt_score, std::to_string(engine::ClampToInt(damage)));
+    SetText(txt_damage_score, std::to_string(engine::ClampToInt(damage)));
+    SetText(txt_air_time_score, std::to_string(engine::ClampToInt(air_time)));
     SetText(txt_flip_score, std::to_string(flips));
-    SetText(txt_bone_breaking_score, std::to_string(static_cast<int>(bone_breaking)));
+    SetText(txt_bone_breaking_score, std::to_string(engine::ClampToInt(bone_breaking)));
     SetText(txt_coin, std::to_string(coins));
 
-    ui->set_coin(ui->coin() + coins);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), coins));
 }
 
 void CompletePopup::Replay() {
@@ -159,7 +164,7 @@ void CompletePopup::AddCoin() {
         [self] {
             UIController* ui = UIController::instace.get();
             if (!self || !ui) return;
-            ui->set_coin(ui->coin() + self->coin_video);
+            ui->set_coin(engine::SaturatingAdd(ui->coin(), self->coin_video));
             if (ui->PanelMoney && self->btn_coin_video) {
                 ui->PanelMoney->Effect(self->btn_coin_video->position(), kCoinEffectSize);
             }

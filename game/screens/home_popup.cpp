@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/saturating.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/run/setting_popup.h"
@@ -102,7 +103,7 @@ void HomePopup::VideoCoin() {
             if (!self || !ui) return;
             const int amount = 100 * engine::Random::Range(2, 11);
             Toast("You got " + std::to_string(amount) + " coins", true);
-            ui->set_coin(ui->coin() + amount);
+            ui->set_coin(engine::SaturatingAdd(ui->coin(), amount));
             if (ui->PanelMoney && self->btn_video_coin) {
                 ui->PanelMoney->Effect(self->btn_video_coin->position(), kCoinEffectSize);
             }
@@ -119,7 +120,7 @@ void HomePopup::CoundownCoin() {
         return;
     }
     Toast("You got " + std::to_string(kFreeCoins) + " coins", true);
-    ui->set_coin(ui->coin() + kFreeCoins);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), kFreeCoins));
     if (ui->PanelMoney && btn_countdown_coin) {
         ui->PanelMoney->Effect(btn_countdown_coin->position(), kCoinEffectSize);
     }

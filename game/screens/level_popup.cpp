@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/asset_errors.h"
 #include "engine/core/assets.h"
+#include "engine/core/log.h"
+#include "engine/core/prefab.h"
+#include "engine/core/saturating.h"
 #include "engine/render/tween_animation.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
@@ -12,10 +17,12 @@
 #include "game/hazards/bomb_reactive_force.h"
 #include "game/hazards/home_intro.h"
 #include "game/hazards/ironman.h"
+#include "game/hazards/stick_vehicle.h"
 #include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/stickman.h"
 #include "game/screens/button_effect_logic.h"
 #include "game/screens/home_popup.h"
@@ -36,6 +43,31 @@ constexpr float kCoinEffectSize = 0.7f;
 
 UIController* Controller() {
     return UIController::instace.get();
+}
+
+// Whether a template's tree (its own nodes and the templates they include) holds a component
+// of `type`: a vehicle template needs a StickVehicle and a Vehicle, or the run never ends.
+bool TreeHasComponent(const nlohmann::json& node, const std::string& type, int depth = 0) {
+    if (!node.is_object() || depth > 24) return false;
+    if (auto t = node.find("template"); t != node.end() && t->is_string()) {
+        engine::AssetErrors ignored;  // the template's own load reports them
+        if (auto inner = engine::Assets::LoadJson(t->get<std::string>(), ignored);
+            inner && TreeHasComponent(*inner, type, depth + 1)) {
+            return true;
+        }
+    }
+    if (auto list = node.find("components"); list != node.end() && list->is_array()) {
+        for (const auto& c : *list) {
+            if (!c.is_object()) continue;
+            if (auto t = c.find("type"); t != c.end() && t->is_string() && t->get<std::string>() == type) return true;
+        }
+    }
+    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
+        for (const auto& child : *children) {
+            if (TreeHasComponent(child, type, depth + 1)) return true;
+        }
+    }
+    return false;
 }
 
 void Toast(const std::string& text, bool success) {
@@ -103,6 +135,19 @@ void LevelPopup::Validate(engine::AssetErrors& errors) const {
                                         " entries, one per vehicle value needs " +
                                         std::to_string(kVehicleCount));
     }
+    // Entry 0 is the run on foot; every other entry must build a ridden vehicle.
+    for (std::size_t i = 1; i < vehicles.size(); ++i) {
+        const std::string field = "vehicles[" + std::to_string(i) + "]";
+        if (!vehicles[i]) {
+            errors.AddField(field, "no vehicle template");
+            continue;
+        }
+        for (const char* type : {"StickVehicle", "Vehicle"}) {
+            if (!TreeHasComponent(vehicles[i]->json(), type)) {
+                errors.AddField(field, "'" + vehicles[i]->path() + "' has no " + type + " component");
+            }
+        }
+    }
 }
 
 void LevelPopup::OnEnable() {
@@ -113,7 +158,7 @@ void LevelPopup::Show(const std::any& data) {
     Popup::Show(data);
     UIController* ui = Controller();
     if (!ui) return;
-    coin = ui->level_count_unlock() * 300 + 500;
+    coin = engine::SaturatingAdd(engine::SaturatingMul(ui->level_count_unlock(), 300), 500);
     if (txt_video_coin) txt_video_coin->text = "+" + std::to_string(coin);
 
     const int balance = ui->coin();
@@ -189,12 +234,12 @@ void LevelPopup::PurchaseLevel(int index) {
     if (!ui) return;
     if (engine::GameObject* lock = At(level_locks, index)) lock->SetActive(false);
     SetActive(At(btn_tries, index), false);
-    ui->set_coin(ui->coin() - prices.at(index));
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), -prices.at(index)));
     ui->set_level_owened(index, true);
     Toast("Unlock this level", true);
     if (confirm) confirm->SetActive(false);
     ui->UpdateNotify();
-    ui->set_level_count_unlock(ui->level_count_unlock() + 1);
+    ui->set_level_count_unlock(engine::SaturatingAdd(ui->level_count_unlock(), 1));
     Show();
 }
 
@@ -220,7 +265,7 @@ void LevelPopup::VideoCoin() {
             UIController* ui = Controller();
             if (!self || !ui) return;
             Toast("You got " + std::to_string(self->coin) + " coins", true);
-            ui->set_coin(ui->coin() + self->coin);
+            ui->set_coin(engine::SaturatingAdd(ui->coin(), self->coin));
             if (ui->PanelMoney && self->btn_video_coin) {
                 ui->PanelMoney->Effect(self->btn_video_coin->position(), kCoinEffectSize);
             }
@@ -237,7 +282,7 @@ void LevelPopup::SpawnLevel() {
     // built over the first.
     if (spawn_setup_.IsActive()) return;
     RunTally::Reset();
-    ui->set_level_count_play(ui->level_count_play() + 1);
+    ui->set_level_count_play(engine::SaturatingAdd(ui->level_count_play(), 1));
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
     if (ui->hero_try() > 0 || ui->vehicle_try() > 0) level = 0;
@@ -275,6 +320,7 @@ void LevelPopup::SpawnLevel() {
                 return;
             }
             const engine::Prefab& chosen = level_file ? *level_file : *level_templates[level];
+            ReplayRecorder::LevelBuilt(level_file ? -1 : level);
             engine::GameObject* instance = chosen.Instantiate(ui->pool.get());
             engine::Transform* t = instance->transform();
             t->set_position(engine::Vec3(0));
@@ -334,23 +380,37 @@ void LevelPopup::SpawnStickman() {
 
     int v = ui->vehicle_use();
     if (ui->vehicle_try() > 0) v = ui->vehicle_try();
-    if (v < 1) {
+    v = ReplayRecorder::VehicleFor(v);
+    if (v < 1 || !SpawnVehicle(v, at)) {
         engine::GameObject* figure = engine::Instantiate(stickman);
         if (!figure) return;
         stick_spawned = figure;
         if (auto* s = figure->GetComponent<Stickman>()) s->UpdatePosition(engine::Vec2(at.x, at.y));
-    } else {
-        if (v >= static_cast<int>(vehicles.size()) || !vehicles[v]) {
-            engine::Log::Error("LevelPopup: no template for vehicle {}", v);
-            return;
-        }
-        engine::GameObject* ride = engine::Instantiate(vehicles[v]);
-        if (!ride) return;
-        const float lift = ride->name().find("bike") != std::string::npos ? 10.0f : 5.0f;
-        ride->transform()->set_position(at + engine::Vec3(0, 1, 0) * lift);
-        stick_spawned = ride;
     }
     if (CameraFollow* follow = CameraFollow::instance.get()) follow->FindTarget();
+}
+
+bool LevelPopup::SpawnVehicle(int v, engine::Vec3 at) {
+    // A vehicle that cannot carry its rider would leave a run that never ends: the run starts
+    // on foot instead, with one error line.
+    auto refuse = [v](const std::string& why) {
+        engine::Log::Error("LevelPopup: vehicle {} {}; the run starts on foot", v, why);
+        return false;
+    };
+    if (v >= static_cast<int>(vehicles.size()) || !vehicles[static_cast<std::size_t>(v)]) {
+        return refuse("has no template");
+    }
+    engine::GameObject* ride = engine::Instantiate(vehicles[static_cast<std::size_t>(v)]);
+    if (!ride) return refuse("could not be built");
+    auto* seat = ride->GetComponentInChildren<StickVehicle>();
+    if (!seat || !seat->stickman || !seat->vehicle) {
+        engine::Destroy(ride);
+        return refuse("has no StickVehicle with a rider and a vehicle");
+    }
+    const float lift = ride->name().find("bike") != std::string::npos ? 10.0f : 5.0f;
+    ride->transform()->set_position(at + engine::Vec3(0, 1, 0) * lift);
+    stick_spawned = ride;
+    return true;
 }
 
 void LevelPopup::ReSpawnStickmanIfExisted() {

@@ -70,6 +70,9 @@ public:
     void TryLevel(int index);
 
 private:
+    // Builds vehicle `v` at the marker `at`; false (and nothing left behind) when the template
+    // is missing or builds no StickVehicle with a rider.
+    bool SpawnVehicle(int v, engine::Vec3 at);
     /// The level PlayLevel chose; -1 when the saved choice applies.
     int forced_level_ = -1;
     /// The level file PlayLevelFile chose; it wins over the saved choice, a trial over it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/prefab.h"
+#include "engine/core/saturating.h"
 #include "engine/ui/text.h"
 #include "game/data/saved_state.h"
 #include "game/run/sound_control.h"
@@ -77,21 +78,23 @@ void PanelMoney::CountCoin(int totalValue) {
 }
 
 engine::Sequence PanelMoney::IECountCoin(int start, int totalValue) {
-    const int step = StepFor(std::abs(totalValue - start));
-    int value = start;
+    // In 64 bits: a balance edited to the limits of int must not overflow the count.
+    const std::int64_t distance = std::llabs(static_cast<std::int64_t>(totalValue) - start);
+    const int step = StepFor(engine::ClampToInt(distance));
+    std::int64_t value = start;
     auto show = [this](int shown) {
         if (txtCoin) txtCoin->text = std::to_string(shown);
     };
     if (start < totalValue) {
         while (value < totalValue) {
             value += step;
-            show(value);
+            show(engine::ClampToInt(value));
             co_await engine::WaitSeconds(kCountWait);
         }
     } else if (start > totalValue) {
         while (value > totalValue) {
             value -= step;
-            show(value);
+            show(engine::ClampToInt(value));
             co_await engine::WaitSeconds(kCountWait);
         }
     }

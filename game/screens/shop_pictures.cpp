@@ -165,7 +165,7 @@ std::string Draw(std::vector<engine::SpriteRenderer*> list) {
     const engine::Vec2 size = box.size();
     const float side = std::max({size.x, size.y, 0.01f}) * (1 + 2 * kMargin);
 
-    device.set_clear_color(engine::Color(0, 0, 0, 0));
+    device.set_clear_color(engine::Color{0, 0, 0, 0});
     device.BeginFrame();
     engine::RenderContext context{
         .device = device,

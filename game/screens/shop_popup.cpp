@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/asset_errors.h"
+#include "engine/core/saturating.h"
 #include "engine/render/tween_animation.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
@@ -142,7 +143,7 @@ void ShopPopup::Show(const std::any& data) {
     UIController* ui = Controller();
     if (!ui) return;
     const int bought = isHeroShop ? ui->hero_unlock_count() : ui->vehicle_unlock_count();
-    coin = bought * 300 + 500;
+    coin = engine::SaturatingAdd(engine::SaturatingMul(bought, 300), 500);
     if (txt_video_coin) txt_video_coin->text = "+" + std::to_string(coin);
     if (isHeroShop) {
         ShowHeroShop();
@@ -298,10 +299,10 @@ void ShopPopup::PurchaseHero(int index) {
         return;
     }
     if (engine::GameObject* lock = At(hero_locks, index)) lock->SetActive(false);
-    ui->set_coin(ui->coin() - price);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), -price));
     ui->set_hero_owened(value, true);
     Toast("Unlock this hero", true);
-    ui->set_hero_unlock_count(ui->hero_unlock_count() + 1);
+    ui->set_hero_unlock_count(engine::SaturatingAdd(ui->hero_unlock_count(), 1));
     if (confirm) confirm->SetActive(false);
     ui->UpdateNotify();
     ShowHeroShop();
@@ -322,10 +323,10 @@ void ShopPopup::PurchaseVehicle(int index) {
         return;
     }
     if (engine::GameObject* lock = At(vehicle_locks, index)) lock->SetActive(false);
-    ui->set_coin(ui->coin() - price);
+    ui->set_coin(engine::SaturatingAdd(ui->coin(), -price));
     ui->set_vehicle_owened(value, true);
     Toast("Unlock this vehicle", true);
-    ui->set_vehicle_unlock_count(ui->vehicle_unlock_count() + 1);
+    ui->set_vehicle_unlock_count(engine::SaturatingAdd(ui->vehicle_unlock_count(), 1));
     if (confirm) confirm->SetActive(false);
     ui->UpdateNotify();
     ShowVehicleShop();
@@ -389,7 +390,7 @@ void ShopPopup::VideoCoin() {
             UIController* ui = Controller();
             if (!self || !ui) return;
             Toast("You got " + std::to_string(self->coin) + " coins", true);
-            ui->set_coin(ui->coin() + self->coin);
+            ui->set_coin(engine::SaturatingAdd(ui->coin(), self->coin));
             if (ui->PanelMoney && self->btn_video_coin) {
                 ui->PanelMoney->Effect(self->btn_video_coin->position(), kCoinEffectSize);
             }

@@ -4,6 +4,7 @@
 #include "engine/core/field_visitor.h"
 #include "engine/core/log.h"
 #include "engine/core/prefab.h"
+#include "engine/core/saturating.h"
 #include "engine/core/world.h"
 #include "game/data/saved_state.h"
 #include "game/screens/ui_controller.h"
@@ -43,7 +44,7 @@ void AdsAdapter::Awake() {
 void AdsAdapter::ShowInterstitial() {
     const int plays = SavedState().level_count_play();
     if (plays < 4) return;
-    set_ads_count(ads_count() + 1);
+    set_ads_count(engine::SaturatingAdd(ads_count(), 1));
     KMediation_AdaptSwitcher::ShowInterstitial("Home", plays);
     const std::string level = std::to_string(plays);
     if (KMediation_AdaptSwitcher::IsInterstitialReady())
@@ -53,7 +54,7 @@ void AdsAdapter::ShowInterstitial() {
 
 void AdsAdapter::ShowRewardedVideo(std::function<void()> on_complete, std::function<void()> on_fail,
                                    const std::string& where) {
-    set_ads_count(ads_count() + 1);
+    set_ads_count(engine::SaturatingAdd(ads_count(), 1));
     const int unlocked = SavedState().level_count_unlock();
     const std::string level = std::to_string(unlocked);
     auto complete = [on_complete = std::move(on_complete), level] {

@@ -29,6 +29,12 @@ const NameCase kNames[] = {
     {"4C", std::nullopt},
     {"C4x", std::nullopt},
     {"C 4", std::nullopt},
+    // Octaves past the range: "C391477874" once overflowed the note number.
+    {"G10", 139},
+    {"C11", std::nullopt},
+    {"C-2", std::nullopt},
+    {"C391477874", std::nullopt},
+    {"C-2147483648", std::nullopt},
 };
 
 class PitchNameTest : public ::testing::TestWithParam<NameCase> {};

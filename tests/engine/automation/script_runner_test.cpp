@@ -138,3 +138,66 @@ TEST_F(ScriptRunnerTest, QuotedWordsKeepTheirSpaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input a script writer gets wrong: each fails its own line with a clear message, runs no
+// frames and stores nothing, instead of aborting, hanging or passing.
+TEST_F(ScriptRunnerTest, BadAmountsIndicesAndValuesFailTheirLine) {
+    struct BadLine {
+        const char* script;
+        const char* want;
+    };
+    const std::string deep = "expect-store coin " + std::string(30000, '[') + "\n";
+    const BadLine cases[] = {
+        {"wait 1e30\n", "t.txt:1: usage: wait SECONDS (SECONDS from 0 to 3600)"},
+        {"wait inf\n", "usage: wait SECONDS"},
+        {"wait nan\n", "usage: wait SECONDS"},
+        {"wait -1\n", "usage: wait SECONDS"},
+        {"wait 2x\n", "usage: wait SECONDS"},
+        {"frames 1e30\n", "usage: frames N (a whole number from 0 to 216000)"},
+        {"frames 1.5\n", "usage: frames N"},
+        {"frames -3\n", "usage: frames N"},
+        {"hold txt_score 1e30\n", "usage: hold NAME SECONDS"},
+        {"hold txt_score nan\n", "usage: hold NAME SECONDS"},
+        {"key space inf\n", "usage: key KEY [SECONDS]"},
+        {"key space -1\n", "usage: key KEY [SECONDS]"},
+        {"wait-until nan expect-field Label.clicks 1\n", "usage: wait-until SECONDS"},
+        {"wait-until 1\n", "usage: wait-until SECONDS"},
+        {"set-store coin 99999999999\n",
+         "set-store coin: 99999999999 is past the range of a stored whole number (-2147483648 to 2147483647)"},
+        {"set-store coin 1e400\n", "set-store coin: '1e400' is not a usable value: line 1, column 1: number overflow"},
+        {"expect-store coin 1e400\n", "expect-store coin: '1e400' is not a usable value"},
+        {deep.c_str(), "expect-store coin: '[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[…' is not a usable value: line 1, column 129: nested"},
+        {"expect-field Label.targets[x] == 1\n", "t.txt:1: Label.targets[x]: '[x]' is not an entry index"},
+        {"expect-field Label.targets[] == 1\n", "'[]' is not an entry index"},
+        {"expect-field Label.targets[99999999999999999999999] == 1\n", "'[99999999999999999999999]' is not an entry index"},
+        {"expect-field Label.targets[-1] == 1\n", "'[-1]' is not an entry index"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.script).substr(0, 60));
+        const long frame = engine::Time::frame_count();
+        EXPECT_EQ(Run(c.script), 1);
+        EXPECT_NE(runner->failure().find(c.want), std::string::npos) << runner->failure();
+        EXPECT_EQ(engine::Time::frame_count(), frame);
+        EXPECT_LT(runner->failure().size(), 200u);
+    }
+    EXPECT_FALSE(engine().store().HasKey("coin"));
+    EXPECT_EQ(Run("expect-field Label.targets[0] == 1\n"), 1) << "a good index still resolves";
+    EXPECT_EQ(runner->failure().find("entry index"), std::string::npos) << runner->failure();
+}
+
+TEST_F(ScriptRunnerTest, ATimeLimitStopsAScriptBeforeTheLineThatWouldPassIt) {
+    ScriptRunner* kept = nullptr;
+    runner = std::make_unique<ScriptRunner>(engine(), hooks, out);
+    kept = runner.get();
+    kept->set_time_limit(2);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kept->RunText("wait 1.5\nframes 60\nwait 1\n", "t.txt"), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(kept->failure().find("t.txt:2: the script runs past its time limit"), std::string::npos)
+        << kept->failure();
+    EXPECT_NEAR(engine::Time::unscaled_time(), 1.5, 0.05) << "the line past the limit ran nothing";
+}
+
+}  // namespace

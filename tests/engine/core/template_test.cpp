@@ -203,6 +203,17 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheObjectAndTheField) {
         {R"({"children": [{"template": "parts/left.json", "children": [
               {"name": "hand", "components": [{"type": "Gadget", "armed": 1}]}]}]})",
          "bad.json: arm/hand: Gadget.armed: expected true or false"},
+        // Numbers past their type's range, and values nested too deep to print or walk.
+        {R"({"components": [{"type": "Gadget", "speed": 1e39}]})",
+         "bad.json: Gadget.speed: 1e+39 is past the range of a number"},
+        {R"({"components": [{"type": "Gadget", "entries": [{"count": 9999999999}]}]})",
+         "Gadget.entries[0].count: 9999999999 is past the range of a whole number"},
+        {R"({"components": [{"type": "Gadget",
+              "speed": 1e400}]})", "bad.json: invalid JSON: line 2, column 24: number overflow parsing '1e400'"},
+        {R"({"components": [{"type": "Gadget", "speed": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]})",
+         "Gadget.speed: expected a number, found a list [[[["},
+        {R"({"transform": {"rotation": 1e39, "scale": [1, 1e39]}})", "bad.json: transform.rotation: expected degrees"},
+        {R"({"layer": 4294967296})", "bad.json: layer: unknown layer 4294967296"},
     };
     // A template whose root calls itself "arm", not after its file.
     Write("parts/left.json", R"({"name": "arm", "components": [{"type": "Gadget"}]})");
@@ -215,7 +226,19 @@ TEST_F(TemplateTest, ErrorsNameTheFileTheObjectAndTheField) {
         bool found = false;
         for (const auto& m : errors.messages()) found = found || m.find(c.want) != std::string::npos;
         EXPECT_TRUE(found) << "got: " << errors.messages().front();
+        for (const auto& m : errors.messages()) EXPECT_LT(m.size(), 200u) << "a message shows a prefix, not the value";
     }
+}
+
+TEST_F(TemplateTest, NestingPastTheCapIsOneErrorNotAStackOverflow) {
+    const std::string deep(50000, '[');
+    Write("deep.json", R"({"components": [{"type": "Gadget", "speed": )" + deep + std::string(50000, ']') + "}]}");
+    engine::AssetErrors errors;
+    EXPECT_EQ(Spawn("deep.json", errors), nullptr);
+    ASSERT_EQ(errors.messages().size(), 1u);
+    EXPECT_NE(errors.messages()[0].find("deep.json: invalid JSON: line 1, column 170: nested more than 128"),
+              std::string::npos)
+        << errors.messages()[0];
 }
 
 TEST_F(TemplateTest, AVariantsOverridesReplaceTheTemplatesReferencesAndWiredCalls) {

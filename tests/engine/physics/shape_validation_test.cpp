@@ -46,6 +46,24 @@ const BadShape kBadShapes[] = {
     {"flat_capsule", R"({"type": "CapsuleCollider2D", "size": [1, 0]})",
      "CapsuleCollider2D.size: must be above 0"},
     {"hinge_without_body", R"({"type": "HingeJoint2D"})", "HingeJoint2D: needs a Rigidbody2D"},
+    // Numbers Box2D would abort on are refused before they reach it.
+    {"negative_angular_drag", R"({"type": "Rigidbody2D", "angular_drag": -1})",
+     "Rigidbody2D.angular_drag: must be from 0 to 10000"},
+    {"negative_linear_drag", R"({"type": "Rigidbody2D", "linear_drag": -1})",
+     "Rigidbody2D.linear_drag: must be from 0 to 10000"},
+    {"drag_past_a_float", R"({"type": "Rigidbody2D", "linear_drag": 1e39})",
+     "Rigidbody2D.linear_drag: 1e+39 is past the range of a number"},
+    {"mass_past_the_cap", R"({"type": "Rigidbody2D", "mass": 1e12})",
+     "Rigidbody2D.mass: must be from 0 to 1e9"},
+    {"edge_point_far_away", R"({"type": "EdgeCollider2D", "points": [[0, 0], [3e38, 0]]})",
+     "EdgeCollider2D.points: a point is past the world's bounds"},
+    {"polygon_point_far_away",
+     R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [0, 200000]]})",
+     "PolygonCollider2D.points: a point is past the world's bounds"},
+    {"huge_radius", R"({"type": "CircleCollider2D", "radius": 50000})",
+     "CircleCollider2D.radius: gives a radius or centre past the world's bounds"},
+    {"negative_density", R"({"type": "BoxCollider2D", "size": [0.1, 0.1], "density": -1})",
+     "BoxCollider2D.density: must be from 0 to 1e6"},
 };
 
 // A physics test with its own assets folder for templates.
@@ -93,7 +111,7 @@ TEST_P(ShapeValidationTest, ReportsTheObjectAndFieldAndRunsOn) {
         ASSERT_EQ(errors.messages().size(), 1u);
         const std::string& message = errors.messages().front();
         EXPECT_NE(message.find("templates/rig.json"), std::string::npos) << message;
-        EXPECT_NE(message.find("/rig/part/piece"), std::string::npos) << message;
+        EXPECT_NE(message.find("part/piece"), std::string::npos) << message;
         EXPECT_NE(message.find(c.want), std::string::npos) << message;
     }
     // The process runs on: the rest of the rig falls onto its floor.

@@ -343,3 +343,42 @@ INSTANTIATE_TEST_SUITE_P(Environments, SqliteStoreDataDirTest, ::testing::Values
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// An edited file may hold anything under an int key: LookupInt tells it apart from a missing
+// key and hands back its text, so the reader can keep it.
+TEST_F(SqliteStoreTest, LookupIntTellsAnUnusableValueFromAMissingOne) {
+    { SqliteStore(file_).SetInt("coin", 5); }
+    struct Case {
+        const char* sql_value;
+        int kind;
+        const char* want_text;
+    };
+    const Case kCases[] = {
+        {"1e30", 0, "1.0e+30"},
+        {"9999999999", 0, "9999999999"},
+        {"'abc'", 0, "abc"},
+        {"'abc'", 1, "abc"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.sql_value);
+        const std::string sql = "INSERT OR REPLACE INTO entries VALUES ('coin', " + std::to_string(c.kind) + ", " +
+                                c.sql_value + ");";
+        RunSql(file_, sql.c_str());
+        SqliteStore store(file_);
+        const auto found = store.LookupInt("coin");
+        EXPECT_EQ(found.kind, KeyValueStore::IntLookup::Kind::Other);
+        EXPECT_EQ(found.text, c.want_text);
+        EXPECT_EQ(store.GetInt("coin", -7), -7) << "GetInt still reads it as missing";
+    }
+    SqliteStore store(file_);
+    store.SetInt("coin", 2147483647);
+    EXPECT_EQ(store.LookupInt("coin").kind, KeyValueStore::IntLookup::Kind::Int);
+    EXPECT_EQ(store.LookupInt("coin").value, 2147483647);
+    EXPECT_EQ(store.LookupInt("none").kind, KeyValueStore::IntLookup::Kind::Missing);
+}
+
+}  // namespace
+}  // namespace engine

@@ -115,6 +115,9 @@ TEST(AnimatorStatesTest, BadDataIsReportedWithFileStateAndTrack) {
         {R"({ "states": [ { "name": 3 } ] })", "anim/bad.json"},
         {R"({ "states": 1 })", "expected { \"states\": [ ... ] }"},
         {R"({ "states": [ )", "invalid JSON"},
+        {R"({ "default_state": 5, "states": [ { "name": "a" } ] })", "anim/bad.json: unreadable state data"},
+        {R"({ "states": [ { "name": "a", "speed": 1e39 } ] })", "state 'a': speed: expected a finite number"},
+        {R"({ "states": [ { "name": "a", "speed": 1e400 } ] })", "invalid JSON: line 1, column 39: number overflow"},
     };
     for (const Case& c : kCases) {
         engine::AssetErrors errors;

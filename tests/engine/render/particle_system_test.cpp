@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_field_reader.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "engine/render/particle_system.h"
@@ -146,6 +149,34 @@ TEST_F(ParticleSystemTest, ParticlesAreDrawnWhereTheyAre) {
     const SDL_Color c = PixelAfterDraw(static_cast<int>(screen.x), static_cast<int>(screen.y));
     EXPECT_GT(c.r, 200) << render_test::Hex(c);
     EXPECT_GT(c.g, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, CountsPastTheirCapsAreErrorsAndAreCutAtRunTime) {
+    ParticleSystem* ps = Effect(1000000000);
+    const nlohmann::json fields = {{"max_particles", 1000000000},
+                                   {"rate_over_time", 1e30},
+                                   {"bursts", {{{"count", 1000000000}, {"cycles", 1000000000}, {"interval", 0}}}}};
+    engine::AssetErrors errors;
+    engine::JsonFieldReader reader(fields, errors, nullptr, nullptr);
+    ps->Fields(reader);
+    ASSERT_TRUE(errors.empty()) << errors.messages().front();
+    ps->Validate(errors);
+    const std::vector<std::string> want = {"max_particles: must be from 0 to 10000", "rate_over_time: must be from 0 to 100000",
+                                           "bursts[0].count: must be from 0 to 10000",
+                                           "bursts[0].cycles: must be from 0 to 1000"};
+    ASSERT_EQ(errors.messages().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NE(errors.messages()[i].find(want[i]), std::string::npos) << errors.messages()[i];
+    }
+    // Played anyway (set from code), a frame emits at most the cap and returns.
+    ps->game_object()->SetActive(true);
+    engine().RunFrames(2);
+    EXPECT_GT(ps->particle_count(), 0);
+    EXPECT_LE(ps->particle_count(), ParticleSystem::kMaxParticles);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <fstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,20 @@ TEST_F(SpriteTest, ASideFileSetsPixelsPerUnitAndNineSliceBorder) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.messages()[0].find("art/bad.svg.json: border"), std::string::npos)
         << errors.messages()[0];
+    // A side file with a text among the numbers or a scale past a float is an error, not an abort.
+    const std::pair<const char*, const char*> kBad[] = {
+        {R"({ "border": [10, "x", 30, 40] })", "art/worse.svg.json: border: expected [left, top, right, bottom]"},
+        {R"({ "pixels_per_unit": 1e39 })", "art/worse.svg.json: pixels_per_unit: expected a positive number"},
+    };
+    for (const auto& [json, want] : kBad) {
+        std::ofstream(dir / "worse.svg") << kSvg;
+        std::ofstream(dir / "worse.svg.json") << json;
+        engine::Assets::ClearCache();
+        engine::AssetErrors worse;
+        EXPECT_NE(engine::Assets::Load<Sprite>("art/worse.svg", worse), nullptr);
+        ASSERT_EQ(worse.messages().size(), 1u) << json;
+        EXPECT_NE(worse.messages()[0].find(want), std::string::npos) << worse.messages()[0];
+    }
 }
 
 TEST_F(SpriteTest, SpriteRendererDrawsTheArtTintedAndFlipped) {

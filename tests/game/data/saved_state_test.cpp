@@ -409,3 +409,43 @@ TEST_F(SavedStateTest, PropertiesListEverythingAsTheGameReadsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored value that is not a usable int (an edited save: text, or a number SQLite keeps
+// past int's range) is reported once, kept under KEY.corrupt and read as the default; the
+// next write stores a sound value again.
+TEST_F(SavedStateTest, AnUnusableStoredNumberIsKeptAsideAndReadAsTheDefault) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        std::function<int(SavedState&)> read;
+        int want;
+    };
+    const Case kCases[] = {
+        {"coin", "abc", [](SavedState& s) { return s.coin(); }, 0},
+        {"sound", "1e30", [](SavedState& s) { return s.sound(); }, 1},
+        {"level_count_play", "9999999999", [](SavedState& s) { return s.level_count_play(); }, 0},
+        {"login_day", "", [](SavedState& s) { return s.login_day(); }, -1},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.key);
+        store().SetString(c.key, c.stored);
+        engine::Log::StartCapture();
+        EXPECT_EQ(c.read(state), c.want);
+        EXPECT_EQ(c.read(state), c.want);
+        EXPECT_EQ(ErrorLines(), 1) << "reported once";
+        ASSERT_FALSE(engine::Log::Captured().empty());
+        EXPECT_NE(engine::Log::Captured().back().text.find(std::string("saved ") + c.key + " holds '" + c.stored + "'"),
+                  std::string::npos)
+            << engine::Log::Captured().back().text;
+        EXPECT_EQ(store().GetString(std::string(c.key) + ".corrupt", "?"), c.stored);
+        EXPECT_FALSE(store().HasKey(c.key));
+        engine::Log::StopCapture();
+    }
+    state.set_coin(40);
+    EXPECT_EQ(state.coin(), 40);
+    EXPECT_EQ(store().GetString("coin.corrupt", ""), "abc") << "the kept value stays";
+}
+
+}  // namespace

@@ -177,6 +177,10 @@ TEST_F(StickVehicleTest, CrashReportedByBothPartnersIsHandledOnceAsAVehicleCrash
     EXPECT_EQ(ride->impact_par->transform()->position(), vehicle_point)
         << "the vehicle's point wins over the rider's";
     EXPECT_EQ(LogLines("impact by vehicle"), 1);
+    // Trace of a normal crash, not an error.
+    for (const auto& line : engine::Log::Captured()) {
+        EXPECT_NE(line.level, engine::LogLevel::Error) << line.text;
+    }
     for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
         EXPECT_FALSE(body->is_kinematic()) << body->name();
         EXPECT_FLOAT_EQ(body->mass(), 50) << body->name();

@@ -1,3 +1,4 @@
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -203,12 +204,33 @@ TEST_F(RunEndTest, BestScoreRisesOnlyWhenBeaten) {
         float score;
         int want;
     };
-    const Case kCases[] = {{100, 99.9f, 100}, {100, 100.0f, 100}, {100, 250.7f, 250}, {0, 0.4f, 0}};
+    const Case kCases[] = {{100, 99.9f, 100}, {100, 100.0f, 100}, {100, 250.7f, 250}, {0, 0.4f, 0},
+                           {100, 3e38f, 2147483647}};
     for (const Case& c : kCases) {
         ui.set_best_score(c.best);
         figure().get_score = c.score;
         figure().AnalysData();
         EXPECT_EQ(ui.best_score(), c.want) << c.best << " " << c.score;
+    }
+}
+
+TEST_F(RunEndTest, MissionProgressSaturatesInsteadOfWrapping) {
+    struct Case {
+        int current;
+        float score;
+        int want;
+    };
+    const Case kCases[] = {
+        {2147483647, 10, 2147483647},
+        {2147483000, 3e38f, 2147483647},
+        {5, std::numeric_limits<float>::quiet_NaN(), 5},
+        {-2147483647 - 1, -3e38f, -2147483647 - 1},
+    };
+    for (const Case& c : kCases) {
+        game::mission_item_pref slot{.level = 1, .index = 0, .current = c.current};
+        figure().get_score = c.score;
+        figure().AddDataToPref(slot, game::mission_name::get_score);
+        EXPECT_EQ(slot.current, c.want) << c.current << " + " << c.score;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "game/screens/complete_popup.h"
 
+#include <limits>
+
 #include "engine/tween/tween.h"
 
 #include "game/progression/mission_string.h"
@@ -47,6 +49,12 @@ TEST(CompletePopupCoins, FollowTheFormulaInSinglePrecision) {
         // Sums that land on the other side of a whole number in double precision.
         {17.5f, 1.9f, 1, 560, 1, 2},
         {31.5f, 1.3f, 1, 420, 1, 1},
+        // Scores far past what a run makes are held to an int, never wrapped.
+        {3e38f, 0, 0, 0, 1, 2147483647},
+        {0, 0, 2147483647, 3e38f, 1, 2147483647},
+        {-3e38f, 0, 0, 0, 1, -2147483647 - 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0, 1, 0},
+        {1400, 25, 2, 1500, 2147483647, 10},
     };
 
     for (const CoinCase& c : kCases) {
@@ -310,6 +318,38 @@ TEST_F(SmallScreensTest, LoseRetriesThroughTheSplashAfterATenth) {
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Home));
     RealSeconds(0.15);
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Splash));
+}
+
+}  // namespace
+
+namespace {
+
+// A balance and counters edited to the limits of an int: runs and video bonuses keep them
+// there (in release an overflow once turned 2,147,483,647 coins into 69 over two runs).
+TEST_F(CompletePopupTest, BalancesAndCountersSaturateAtTheLimitsOfAnInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    store().SetInt("coin", kMax);
+    ui().set_level_count_unlock(kMax);
+    for (int run = 0; run < 2; ++run) {
+        Figure(3e38f, 1e30f, 5, 3e38f);
+        results().Show();
+        SettleCoins();
+        EXPECT_EQ(results().txt_score->text, "2147483647");
+        EXPECT_EQ(results().txt_coin->text, "2147483647");
+        EXPECT_EQ(results().txt_coin_video->text, "+500");
+        EXPECT_EQ(ui().coin(), kMax) << "run " << run;
+        EXPECT_EQ(ui().PanelMoney->txtCoin->text, "2147483647");
+        results().Hide();
+    }
+}
+
+TEST_F(CompletePopupTest, TheCoinPanelCountsFromABalanceAtTheBottomOfAnInt) {
+    store().SetInt("coin", std::numeric_limits<int>::min());
+    ui().set_coin(100);
+    SettleCoins();
+    SettleCoins();
+    EXPECT_EQ(ui().coin(), 100);
+    EXPECT_EQ(ui().PanelMoney->txtCoin->text, "100");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include "game/screens/level_popup.h"
 
+#include <limits>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
 #include "engine/render/tween_animation.h"
 #include "engine/audio/audio_source.h"
 #include "game/hazards/stick_vehicle.h"
@@ -330,6 +336,88 @@ TEST_F(LevelPopupTest, PlayLevelGoesStraightIntoALevelAndKeepsTheSavedChoice) {
     levels().SpawnLevel();
     RealSeconds(0.5);
     EXPECT_EQ(SpawnedLevel(), "level_04");
+}
+
+}  // namespace
+
+namespace {
+
+int ErrorLinesWith(const std::string& part) {
+    int n = 0;
+    for (const auto& line : engine::Log::Captured()) {
+        n += line.level == engine::LogLevel::Error && line.text.find(part) != std::string::npos;
+    }
+    return n;
+}
+
+// The chosen vehicle cannot be built: the run still starts, on foot, and says why once.
+TEST_F(LevelPopupTest, AVehicleThatCannotBeBuiltGivesARunOnFoot) {
+    const int truck = static_cast<int>(game::vehicle::truck);
+    struct Case {
+        const char* what;
+        int vehicle;
+        bool gut;  // replace the vehicle's template by one cut down to its name
+        const char* want;
+    };
+    const Case kCases[] = {
+        {"past the list", 99, false, "LevelPopup: vehicle 99 has no template; the run starts on foot"},
+        {"gutted", truck, true, "has no StickVehicle with a rider and a vehicle; the run starts on foot"},
+    };
+    const auto kept = levels().vehicles[static_cast<std::size_t>(truck)];
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ClearRun();
+        if (levels().stick_spawned) engine::DestroyImmediate(levels().stick_spawned.get());
+        levels().vehicles[static_cast<std::size_t>(truck)] =
+            c.gut ? engine::AssetRef<engine::Prefab>(
+                        "templates/vehicles/gutted.json",
+                        std::make_shared<const engine::Prefab>(
+                            "templates/vehicles/gutted.json",
+                            std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "truck"}})))
+                  : kept;
+        ui().set_vehicle_use(c.vehicle);
+        engine::Log::StartCapture();
+        levels().SpawnLevel();
+        RealSeconds(0.3);
+        EXPECT_EQ(ErrorLinesWith(c.want), 1);
+        ASSERT_TRUE(levels().stick_spawned);
+        EXPECT_NE(levels().stick_spawned->GetComponent<game::Stickman>(), nullptr) << "the figure on foot";
+        EXPECT_TRUE(game::Stickman::instance);
+        engine::Log::StopCapture();
+    }
+    levels().vehicles[static_cast<std::size_t>(truck)] = kept;
+}
+
+TEST_F(LevelPopupTest, AGuttedVehicleTemplateIsAValidationError) {
+    LevelPopup& popup = levels();
+    const std::size_t truck = static_cast<std::size_t>(game::vehicle::truck);
+    const auto kept = popup.vehicles[truck];
+    popup.vehicles[truck] = engine::AssetRef<engine::Prefab>(
+        "templates/vehicles/gutted.json",
+        std::make_shared<const engine::Prefab>("templates/vehicles/gutted.json",
+                                               std::make_shared<const nlohmann::json>(nlohmann::json{{"name", "truck"}})));
+    engine::AssetErrors errors;
+    popup.Validate(errors);
+    popup.vehicles[truck] = kept;
+    ASSERT_EQ(errors.messages().size(), 2u);
+    EXPECT_NE(errors.messages()[0].find("vehicles[" + std::to_string(truck) +
+                                        "]: 'templates/vehicles/gutted.json' has no StickVehicle component"),
+              std::string::npos)
+        << errors.messages()[0];
+    EXPECT_NE(errors.messages()[1].find("has no Vehicle component"), std::string::npos) << errors.messages()[1];
+    engine::AssetErrors clean;
+    popup.Validate(clean);
+    EXPECT_TRUE(clean.empty()) << clean.messages().front();
+}
+
+TEST_F(LevelPopupTest, CountersReadAtTheLimitOfAnIntStayThere) {
+    store().SetInt("level_count_play", std::numeric_limits<int>::max());
+    store().SetInt("level_count_unlock", std::numeric_limits<int>::max());
+    OpenList();
+    EXPECT_EQ(levels().coin, std::numeric_limits<int>::max()) << "the video bonus saturates";
+    levels().SpawnLevel();
+    RealSeconds(0.3);
+    EXPECT_EQ(ui().level_count_play(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -94,7 +94,10 @@ TEST_F(ShopPopupTest, VideoCoinOfferFollowsTheUnlockCountOfTheOpenFace) {
         int hero_unlocks, vehicle_unlocks;
         const char *hero_offer, *vehicle_offer;
     };
-    const Case cases[] = {{0, 0, "+500", "+500"}, {1, 3, "+800", "+1400"}};
+    const Case cases[] = {{0, 0, "+500", "+500"},
+                          {1, 3, "+800", "+1400"},
+                          // Counts edited to the top of an int: the offer stops there.
+                          {2147483647, 7158278, "+2147483647", "+2147483647"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hero_offer);
         ui().set_hero_unlock_count(c.hero_unlocks);
