@@ -1,6 +1,7 @@
 #include "engine/physics/physics_settings.h"
 
 #include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,7 @@ void PhysicsSettings::Fields(FieldVisitor& v) {
     v("velocity_iterations", velocity_iterations);
     v("position_iterations", position_iterations);
     v("max_sub_steps", max_sub_steps);
+    v("min_sub_steps", min_sub_steps);
     v("kinematic_teleport_distance", kinematic_teleport_distance);
     v("queries_hit_triggers", queries_hit_triggers);
     v("queries_start_in_colliders", queries_start_in_colliders);
@@ -93,6 +95,11 @@ PhysicsSettings PhysicsSettings::Load(AssetErrors& errors) {
     if (settings.max_sub_steps < 1) {
         errors.AddField("max_sub_steps", "must be at least 1");
         settings.max_sub_steps = 1;
+    }
+    if (settings.min_sub_steps < 1 || settings.min_sub_steps > settings.max_sub_steps) {
+        errors.AddField("min_sub_steps", "must be from 1 to max_sub_steps (" +
+                                             std::to_string(settings.max_sub_steps) + ")");
+        settings.min_sub_steps = 1;
     }
     return settings;
 }

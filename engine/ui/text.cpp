@@ -15,6 +15,7 @@ void Text::Fields(FieldVisitor& v) {
     v("alignment", alignment);
     v("outline_width", outline_width);
     v("outline_color", outline_color);
+    v("shrink_to_fit", shrink_to_fit);
 }
 
 void Text::Draw(const UiDrawContext& context) {
@@ -34,13 +35,25 @@ void Text::Draw(const UiDrawContext& context) {
         std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size) * sf)));
     key_.outline =
         outline_width > 0 ? std::max(1, static_cast<int>(std::lround(outline_width * sf))) : 0;
-    key_.wrap_width = rect.size().x > 0 ? static_cast<int>(std::floor(rect.size().x * sf)) : 0;
+    const int width_px = rect.size().x > 0 ? static_cast<int>(std::floor(rect.size().x * sf)) : 0;
+    key_.wrap_width = shrink_to_fit ? 0 : width_px;
     key_.align = align.x < 0.25f   ? TextAlign::Left
                  : align.x > 0.75f ? TextAlign::Right
                                    : TextAlign::Center;
     if (key_.text != text) key_.text = text;
 
     const TextImage* image = context.device.texts().Get(key_);
+    // Glyph widths do not scale exactly with the size: a few tries settle on one that fits.
+    for (int tries = 0; shrink_to_fit && width_px > 0 && image && image->width() > width_px &&
+                        key_.pixel_size > 1 && tries < 6;
+         ++tries) {
+        const float k = static_cast<float>(width_px) / static_cast<float>(image->width());
+        const int smaller = static_cast<int>(std::floor(static_cast<float>(key_.pixel_size) * k));
+        key_.pixel_size = std::max(1, std::min(key_.pixel_size - 1, smaller));
+        if (key_.outline > 0)
+            key_.outline = std::max(1, static_cast<int>(std::lround(key_.outline * k)));
+        image = context.device.texts().Get(key_);
+    }
     if (!image || !image->fill) return;
     const Vec2 pixels(image->width(), image->height());
     const Vec2 size = pixels / sf;

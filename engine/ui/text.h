@@ -26,6 +26,9 @@ public:
     /// Width of an outline around the glyphs in canvas units; 0 draws none.
     float outline_width = 0;
     Color outline_color = Color::Black();
+    /// Keeps the text on one line and draws it smaller when it would be wider than its
+    /// rectangle, so that a long number never spills out of its panel.
+    bool shrink_to_fit = false;
 
     void Fields(FieldVisitor& visitor) override;
     void Draw(const UiDrawContext& context) override;

@@ -112,8 +112,12 @@ void Bone::Collision(engine::Transform* other, engine::Vec2 contactPoint) {
     if (!other) return;
     Stickman* figure = Stickman::instance.get();
     if (figure && figure->endgame) return;
+    // The figure's own vehicle is no hit, whatever touches (its colliders are ignored too).
+    if (figure && figure->IsOwnVehicle(other)) return;
 
-    if (figure && figure->impact_completed) last_hit_ = RateHit(*figure, other, contactPoint);
+    // The launch is no hit: the ground the figure stood on is met again in the launch step.
+    if (figure && figure->impact_completed && !figure->in_launch_step())
+        last_hit_ = RateHit(*figure, other, contactPoint);
 
     if (other->CompareTag(kTagZoomout)) {
         if (CameraFollow* camera = CameraFollow::instance.get()) camera->ZoomOutByObject();

@@ -13,9 +13,11 @@
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "game/data/saved_state.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/hazards/vehicle.h"
 #include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman_balance.h"
@@ -341,10 +343,21 @@ void Stickman::IgnoreCollision(engine::Collider2D* other) {
     }
 }
 
+bool Stickman::IsOwnVehicle(const engine::Transform* t) const {
+    const StickVehicle* pairing = stick_vehicle.get();
+    const Vehicle* ride = pairing ? pairing->vehicle.get() : nullptr;
+    if (!ride || !t) return false;
+    for (const engine::Transform* up = t; up; up = up->parent()) {
+        if (up == ride->transform()) return true;
+    }
+    return false;
+}
+
 // ---- Freeing and throwing ----
 
 void Stickman::PushByStartUI(engine::Vec2 direct, float speed, engine::Vec2 position) {
     impact_completed = true;
+    launch_step_ = LaunchStep::Pending;
     if (arrow) arrow->game_object()->SetActive(false);
     const engine::Vec2 force = direct * speed * 50.0f;
     for (const auto& body : rigs_) {
@@ -432,10 +445,21 @@ void Stickman::Eject(engine::Vec2 direct) {
 
 // ---- Run tracking ----
 
+void Stickman::FixedUpdate() {
+    // The push acts in the first physics step after it; the contacts of that step are heard
+    // right after it, before the next FixedUpdate.
+    if (launch_step_ == LaunchStep::Pending) {
+        launch_step_ = LaunchStep::Running;
+    } else if (launch_step_ == LaunchStep::Running) {
+        launch_step_ = LaunchStep::None;
+    }
+}
+
 void Stickman::Update() {
     IngamePopup* hud = Hud();
     const bool started = hud && hud->started;
-    if (started) life_time_ += engine::Time::unscaled_delta_time();
+    // A paused game is not part of the run: the time limits of the resting test wait too.
+    if (started && !engine::Time::paused()) life_time_ += engine::Time::unscaled_delta_time();
 
     if (is_home_intro_) {
         if (impact_completed && rig) {
@@ -508,9 +532,18 @@ engine::Sequence Stickman::IECountdown() {
                 if (ref) ref->set_color(c);
             },
             engine::Color{color.r, color.g, color.b, 1}, 0.3f);
-        co_await engine::DOMove(label->transform(), engine::Vec3(root.x, root.y + 3, -2), 1.0f)
-            .SetUpdate(engine::TimeKind::Real);
+        // One second of real time per number, but not while the game is paused: the results
+        // must never open under the pause screen.
+        for (float moved = 0; moved < 1.0f;) {
+            co_await engine::NextFrame{};
+            if (engine::Time::paused()) continue;
+            moved = std::min(1.0f, moved + engine::Time::unscaled_delta_time());
+            if (!txt_countdown_end) break;
+            const float k = engine::Evaluate(engine::Ease::Default, moved);
+            txt_countdown_end->transform()->set_position(engine::Vec3(root.x, root.y + 3 * k, -2));
+        }
     }
+    while (engine::Time::paused()) co_await engine::NextFrame{};
     if (UIController* controller = UIController::instace.get()) {
         if (controller->CompletePopup) controller->CompletePopup->Show();
     }

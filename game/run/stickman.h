@@ -68,6 +68,7 @@ public:
     void Inspect(engine::FieldVisitor& v) override;
     void Actions(engine::ActionVisitor& a) override;
     void Awake() override;
+    void FixedUpdate() override;
     void Update() override;
     void OnDisable() override;
 
@@ -75,6 +76,12 @@ public:
     std::vector<engine::Transform*> Segments() const;
     const std::vector<engine::Ref<Bone>>& bones() const { return bones_; }
     bool is_home_intro() const { return is_home_intro_; }
+    /// Whether `t` is part of the vehicle this figure rides or rode (its root, wheels or loose
+    /// pieces): the figure never scores on its own vehicle.
+    bool IsOwnVehicle(const engine::Transform* t) const;
+    /// True while the contacts of the physics step that follows the launch push are heard:
+    /// what the figure touches then is the surface it stood on, and that is no hit.
+    bool in_launch_step() const { return launch_step_ == LaunchStep::Running; }
 
     // Set-up.
     void InitStickmanByPose(int index);
@@ -114,6 +121,8 @@ private:
     std::vector<engine::Ref<engine::Collider2D>> cols_;
     std::vector<engine::Ref<Bone>> bones_;
     bool is_home_intro_ = false;
+    enum class LaunchStep { None, Pending, Running };
+    LaunchStep launch_step_ = LaunchStep::None;
     int countdown_endgame_try_ = 0;
     engine::SequenceHandle ieCountdown_;
     bool countdown_started_ = false;

@@ -36,9 +36,10 @@ void TimeScaleControl::Set(float value, bool immediate) {
         return;
     }
     // An earlier tween that is still running is left to run: the two ease toward their own
-    // targets and the later one finishes last.
+    // targets and the later one finishes last. The ease works on the scale set, not the one in
+    // effect: a pause holds 0 over it and resuming brings back where the ease has got to.
     tween_ = engine::TweenTo<float>(
-                 this, [] { return engine::Time::time_scale(); },
+                 this, [] { return engine::Time::unpaused_time_scale(); },
                  [](const float& scale) { engine::Time::set_time_scale(scale); }, value, 0.3f)
                  .SetUpdate(engine::TimeKind::Real);
 }
