@@ -36,6 +36,7 @@
 #include "engine/ui/image.h"
 #include "game/data/scene_enum.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
 #include "game/scenes/game_engine.h"
@@ -91,6 +92,8 @@ std::vector<engine::Vec2> TerrainLine() {
         for (const engine::Vec2& p : edge->points()) line.emplace_back(m * engine::Vec4(p, 0, 1));
         break;
     }
+    // Ground written right to left (one-sided) reads the same left to right.
+    if (line.size() > 1 && line.front().x > line.back().x) std::reverse(line.begin(), line.end());
     return line;
 }
 
@@ -117,13 +120,16 @@ float DepthBelow(const std::vector<engine::Vec2>& line, engine::Vec2 p) {
     return nearest;
 }
 
-// The two ends of each segment's collider (the segments are thin boxes), in world space.
+// The two ends of each simulated segment's collider (the segments are thin boxes), in world
+// space.
 void SegmentEnds(game::Stickman& figure, std::vector<engine::Vec2>& out) {
     out.clear();
     for (engine::Transform* segment : figure.Segments()) {
         if (!segment) continue;
+        // A rider seated as a fixed picture has its colliders off: it is part of the
+        // vehicle's picture, not a body that could sink into anything.
         auto* box = segment->GetComponent<engine::BoxCollider2D>();
-        if (!box) continue;
+        if (!box || !box->enabled()) continue;
         const engine::Vec2 half = box->size() * 0.5f;
         const engine::Vec2 axis = half.x > half.y ? engine::Vec2(half.x, 0) : engine::Vec2(0, half.y);
         const engine::Mat4& m = segment->local_to_world();
@@ -214,6 +220,11 @@ Row Survey(int level, int vehicle, int point, const Options& options) {
         above = gap > kGapLimit ? above + static_cast<float>(kFrame) : 0;
         row.gap_longest = std::max(row.gap_longest, above);
         const engine::Vec3 root = figure_ref->transform()->position();
+        if (options.trace && static_cast<int>(elapsed * 60) % 30 == 0) {
+            const float v = figure_ref->rig ? glm::length(figure_ref->rig->velocity()) : 0.0f;
+            std::fprintf(stderr, "t=%.1f root (%.1f, %.1f) speed %.1f score %.0f bones %.0f\n", elapsed,
+                         root.x, root.y, v, figure_ref->get_score, figure_ref->break_bone_score);
+        }
         row.peak_y = std::max(row.peak_y, root.y);
         row.min_x = std::min(row.min_x, root.x);
         row.max_x = std::max(row.max_x, root.x);
@@ -223,6 +234,14 @@ Row Survey(int level, int vehicle, int point, const Options& options) {
     if (!figure_ref) return row;
     row.ended = figure_ref->endgame;
     row.score = figure_ref->get_score;
+    // The figure stays in the level under the results screen: let a last slide or fall play
+    // out (up to 5 s) before judging where it rests.
+    for (double settle = 0; settle < 5 && figure_ref; settle += kFrame) {
+        const float v = figure_ref->rig ? glm::length(figure_ref->rig->velocity()) : 0.0f;
+        if (v < 0.5f) break;
+        e->RunFrames(1, kFrame);
+    }
+    if (!figure_ref) return row;
     SegmentEnds(*figure_ref, ends);
     for (const engine::Vec2& p : ends) row.rest_depth = std::max(row.rest_depth, DepthBelow(line, p));
     const engine::Vec3 at = figure_ref->transform()->position();
@@ -233,10 +252,12 @@ Row Survey(int level, int vehicle, int point, const Options& options) {
     for (const engine::Vec2& p : line) lowest = std::min(lowest, p.y);
     const bool over = !line.empty() && at.x > line.front().x && at.x < line.back().x;
     const float speed = figure_ref->rig ? glm::length(figure_ref->rig->velocity()) : 0.0f;
-    row.inside = row.ended && over && at.y > lowest - 1 && speed < 5;
+    // On the level's geometry: lying still, or slowly sliding on something it touches.
+    const bool touching = !game::Bone::collisions.empty();
+    row.inside = row.ended && over && at.y > lowest - 1 && (speed < 1 || (touching && speed < 8));
     if (!row.ended) row.why = "run not ended";
     else if (!over || at.y <= lowest - 1) row.why = "off the level";
-    else if (speed >= 5) row.why = "moving at " + std::to_string(static_cast<int>(speed));
+    else if (!touching || speed >= 8) row.why = "moving at " + std::to_string(static_cast<int>(speed));
     return row;
 }
 

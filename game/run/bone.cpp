@@ -92,6 +92,7 @@ void Bone::OnDestroy() {
 }
 
 void Bone::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    ++contacts_;
     collisions.emplace_back(collision.collider);
     const engine::Vec2 point =
         collision.contacts.empty() ? engine::Vec2(0) : collision.contacts.front().point;
@@ -99,6 +100,7 @@ void Bone::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Bone::OnCollisionExit2D(const engine::Collision2D& collision) {
+    contacts_ = std::max(0, contacts_ - 1);
     auto it = std::find_if(collisions.begin(), collisions.end(),
                            [&](const auto& ref) { return ref.Is(collision.collider); });
     if (it != collisions.end()) collisions.erase(it);
@@ -261,6 +263,8 @@ engine::Sequence Bone::IEBalance() {
     while (true) {
         balance_at = engine::Time::time();
         remaining -= engine::Time::delta_time();
+        // A segment pressed against something lets go and takes up the hold when it is free.
+        if (balance) balance->set_enabled(!touching());
         co_await engine::NextFrame{};
         if (remaining <= 0) {
             if (balance) balance->set_enabled(false);

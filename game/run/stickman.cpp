@@ -6,8 +6,12 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/event.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/joint_2d.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
@@ -33,6 +37,11 @@ constexpr float kFreeMass = 50;
 constexpr float kRestSpeed = 0.7f;
 constexpr float kFallOutY = -200;
 constexpr float kHalfFlipDegrees = 175;
+/// How far under the ground line a segment end is looked for, and how far above it it is set.
+constexpr float kGroundLiftReach = 3;
+constexpr float kGroundLiftClearance = 0.02f;
+/// Real seconds after which a run counts as resting even in flight.
+constexpr float kLongestRun = 30;
 
 /// How far the root stands above the feet in each standing pose (world units).
 float StandingLift(stick_posture pose) {
@@ -69,6 +78,7 @@ IngamePopup* Hud() {
 
 void Stickman::Fields(engine::FieldVisitor& v) {
     v("push_force", push_force);
+    v("joint_slack", joint_slack);
     v("anim", anim);
     v("init_posture", init_posture);
     v("txt_countdown_end", txt_countdown_end);
@@ -155,6 +165,10 @@ void Stickman::OnDisable() {
 void Stickman::GatherBodies() {
     rigs_.clear();
     cols_.clear();
+    joints_.clear();
+    for (auto* joint : game_object()->GetComponentsInChildren<engine::Joint2D>(true)) {
+        joints_.emplace_back(joint);
+    }
     for (auto* body : game_object()->GetComponentsInChildren<engine::Rigidbody2D>(true)) {
         rigs_.emplace_back(body);
     }
@@ -471,8 +485,19 @@ void Stickman::Update() {
 
     const bool fell_out = transform()->position().y < kFallOutY;
     if ((!endgame && life_time_ > 5) || fell_out) {
-        const bool resting = (rig && glm::length(rig->velocity()) <= kRestSpeed) || fell_out ||
-                             life_time_ > 15 || engine::Time::time() - bone_impact_time > 4;
+        // The time limits end a run that rattles on, not one still in flight: a figure counts
+        // as resting by them only while some segment touches something (a thrown figure falls
+        // for seconds before it lands), or in any case once the run is very long.
+        // A rider still seated moves with its vehicle, whatever its own body reads.
+        const bool touching = !Bone::collisions.empty();
+        const bool timed_out =
+            life_time_ > 15 || engine::Time::time() - bone_impact_time > 4;
+        const StickVehicle* pairing = stick_vehicle.get();
+        const Vehicle* ride = pairing && !pairing->completed ? pairing->vehicle.get() : nullptr;
+        const engine::Rigidbody2D* mover = ride ? ride->myrig() : rig.get();
+        const bool still = mover && glm::length(mover->velocity()) <= kRestSpeed;
+        const bool resting = still || fell_out || (timed_out && touching && !ride) ||
+                             life_time_ > kLongestRun;
         if (resting) {
             ++countdown_endgame_try_;
             countdown_temp_ += engine::Time::delta_time();
@@ -504,6 +529,61 @@ void Stickman::Update() {
         ++flip_half_;
         flip_counter = flip_half_ / 2;
     }
+}
+
+void Stickman::LateUpdate() {
+    if (!impact_completed || is_home_intro_ || joint_slack <= 0) return;
+    const StickVehicle* pairing = stick_vehicle.get();
+    if (pairing && !pairing->completed) return;
+    // Parents first: setting a limb back carries the limbs hung from it along, so their own
+    // joints are judged where they then are.
+    for (const auto& joint_ref : joints_) {
+        engine::Joint2D* joint = joint_ref.get();
+        if (!joint || !joint->is_active()) continue;
+        engine::Rigidbody2D* own = joint->attached_rigidbody();
+        engine::Rigidbody2D* other = joint->connected_body();
+        if (!own || !other) continue;
+        const engine::Vec2 a(joint->transform()->local_to_world() *
+                             engine::Vec4(joint->anchor(), 0, 1));
+        const engine::Vec2 b(other->transform()->local_to_world() *
+                             engine::Vec4(joint->connected_anchor(), 0, 1));
+        const engine::Vec2 gap = b - a;
+        if (glm::dot(gap, gap) <= joint_slack * joint_slack) continue;
+        // The body lower in the hierarchy moves: moving the other would carry this one along.
+        if (other->transform()->IsChildOf(own->transform())) {
+            other->set_position(other->position() - gap);
+        } else {
+            own->set_position(own->position() + gap);
+        }
+    }
+    LiftOutOfGround();
+}
+
+void Stickman::LiftOutOfGround() {
+    // Ground is a one-sided line: what ends up under it may rise through it, but nothing
+    // makes it. When a segment end is found under the line (a ray up meets its underside),
+    // the whole figure is lifted by that much, so no joint is pulled open by it.
+    static const int ground_mask = engine::LayerMask::GetMask({"ground"});
+    if (!rig) return;
+    float lift = 0;
+    for (engine::Transform* segment : Segments()) {
+        if (!segment) continue;
+        auto* box = segment->GetComponent<engine::BoxCollider2D>();
+        if (!box || !box->enabled()) continue;
+        const engine::Vec2 half = box->size() * 0.5f;
+        const engine::Vec2 axis =
+            half.x > half.y ? engine::Vec2(half.x, 0) : engine::Vec2(0, half.y);
+        const engine::Mat4& m = segment->local_to_world();
+        for (const engine::Vec2 end : {box->offset() + axis, box->offset() - axis}) {
+            const engine::Vec2 p(m * engine::Vec4(end, 0, 1));
+            const engine::RaycastHit2D hit =
+                engine::Physics2D::Raycast(p, engine::Vec2(0, 1), kGroundLiftReach, ground_mask);
+            const auto* line = dynamic_cast<const engine::EdgeCollider2D*>(hit.collider);
+            if (!line || !line->one_sided() || hit.normal.y >= 0) continue;
+            lift = std::max(lift, hit.distance + kGroundLiftClearance);
+        }
+    }
+    if (lift > 0) rig->set_position(rig->position() + engine::Vec2(0, lift));
 }
 
 engine::Sequence Stickman::IECountdown() {

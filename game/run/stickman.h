@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class Joint2D;
 class Collider2D;
 class Rigidbody2D;
 class TextMesh;
@@ -36,6 +37,10 @@ public:
 
     // Designer fields.
     float push_force = 1;
+    /// How far (world units) a joint of the free figure may stand open after a physics step
+    /// before the limb is set back on it: a hard hit can pull a limb off further than the
+    /// solver closes within a step, and the figure must never be seen coming apart.
+    float joint_slack = 0.1f;
     engine::Ref<engine::Animator> anim;
     stick_posture init_posture = stick_posture::none;
     engine::Ref<engine::TextMesh> txt_countdown_end;
@@ -70,6 +75,8 @@ public:
     void Awake() override;
     void FixedUpdate() override;
     void Update() override;
+    /// Sets limbs back on joints that a hit pulled open (see `joint_slack`).
+    void LateUpdate() override;
     void OnDisable() override;
 
     /// The 14 segments in body-part order.
@@ -116,10 +123,13 @@ public:
 
 private:
     void GatherBodies();
+    void LiftOutOfGround();
 
     std::vector<engine::Ref<engine::Rigidbody2D>> rigs_;
     std::vector<engine::Ref<engine::Collider2D>> cols_;
     std::vector<engine::Ref<Bone>> bones_;
+    /// The figure's own joints (both ends on its bodies), parents before children.
+    std::vector<engine::Ref<engine::Joint2D>> joints_;
     bool is_home_intro_ = false;
     enum class LaunchStep { None, Pending, Running };
     LaunchStep launch_step_ = LaunchStep::None;
