@@ -96,7 +96,10 @@ void Bone::OnCollisionEnter2D(const engine::Collision2D& collision) {
     collisions.emplace_back(collision.collider);
     const engine::Vec2 point =
         collision.contacts.empty() ? engine::Vec2(0) : collision.contacts.front().point;
+    Stickman* figure = Stickman::instance.get();
+    unrated_ = figure && figure->IsLaunchPadContact(collision.collider);
     Collision(collision.transform, point);
+    unrated_ = false;
 }
 
 void Bone::OnCollisionExit2D(const engine::Collision2D& collision) {
@@ -117,8 +120,8 @@ void Bone::Collision(engine::Transform* other, engine::Vec2 contactPoint) {
     // The figure's own vehicle is no hit, whatever touches (its colliders are ignored too).
     if (figure && figure->IsOwnVehicle(other)) return;
 
-    // The launch is no hit: the ground the figure stood on is met again in the launch step.
-    if (figure && figure->impact_completed && !figure->in_launch_step())
+    // The launch is no hit: the pad the figure stood on is met again as it leaves.
+    if (figure && figure->impact_completed && !unrated_)
         last_hit_ = RateHit(*figure, other, contactPoint);
 
     if (other->CompareTag(kTagZoomout)) {

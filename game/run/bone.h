@@ -91,6 +91,8 @@ private:
     /// Solid contacts this segment is in now: a segment pressed against something does not
     /// steady itself, or the hold would tear it from its joint.
     int contacts_ = 0;
+    /// The contact being heard is with the launch pad as the figure leaves it: no hit.
+    bool unrated_ = false;
     /// Per entry of par_impacts: how often it has been taken, so that only its latest use
     /// frees it.
     std::vector<int> dust_uses_;

@@ -40,6 +40,8 @@ constexpr float kHalfFlipDegrees = 175;
 /// How far under the ground line a segment end is looked for, and how far above it it is set.
 constexpr float kGroundLiftReach = 3;
 constexpr float kGroundLiftClearance = 0.02f;
+/// Game seconds off the launch surface after which touching it again is a hit.
+constexpr float kLaunchAirborne = 0.15f;
 /// Real seconds after which a run counts as resting even in flight.
 constexpr float kLongestRun = 30;
 
@@ -372,6 +374,8 @@ bool Stickman::IsOwnVehicle(const engine::Transform* t) const {
 void Stickman::PushByStartUI(engine::Vec2 direct, float speed, engine::Vec2 position) {
     impact_completed = true;
     launch_step_ = LaunchStep::Pending;
+    launch_surface_.clear();
+    off_launch_surface_ = 0;
     if (arrow) arrow->game_object()->SetActive(false);
     const engine::Vec2 force = direct * speed * 50.0f;
     for (const auto& body : rigs_) {
@@ -459,6 +463,18 @@ void Stickman::Eject(engine::Vec2 direct) {
 
 // ---- Run tracking ----
 
+bool Stickman::IsLaunchPadContact(const engine::Collider2D* other) {
+    if (!other) return false;
+    if (in_launch_step()) {
+        if (std::none_of(launch_surface_.begin(), launch_surface_.end(),
+                         [other](const auto& c) { return c.Is(other); }))
+            launch_surface_.emplace_back(const_cast<engine::Collider2D*>(other));
+        return true;
+    }
+    return std::any_of(launch_surface_.begin(), launch_surface_.end(),
+                       [other](const auto& c) { return c.Is(other); });
+}
+
 void Stickman::FixedUpdate() {
     // The push acts in the first physics step after it; the contacts of that step are heard
     // right after it, before the next FixedUpdate.
@@ -474,6 +490,16 @@ void Stickman::Update() {
     const bool started = hud && hud->started;
     // A paused game is not part of the run: the time limits of the resting test wait too.
     if (started && !engine::Time::paused()) life_time_ += engine::Time::unscaled_delta_time();
+
+    if (!launch_surface_.empty()) {
+        const bool on_it = std::any_of(
+            Bone::collisions.begin(), Bone::collisions.end(), [this](const auto& touched) {
+                return std::any_of(launch_surface_.begin(), launch_surface_.end(),
+                                   [&](const auto& c) { return c && c == touched; });
+            });
+        off_launch_surface_ = on_it ? 0 : off_launch_surface_ + engine::Time::delta_time();
+        if (off_launch_surface_ >= kLaunchAirborne) launch_surface_.clear();
+    }
 
     if (is_home_intro_) {
         if (impact_completed && rig) {

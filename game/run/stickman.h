@@ -86,9 +86,13 @@ public:
     /// Whether `t` is part of the vehicle this figure rides or rode (its root, wheels or loose
     /// pieces): the figure never scores on its own vehicle.
     bool IsOwnVehicle(const engine::Transform* t) const;
-    /// True while the contacts of the physics step that follows the launch push are heard:
-    /// what the figure touches then is the surface it stood on, and that is no hit.
+    /// True while the contacts of the physics step that follows the launch push are heard.
     bool in_launch_step() const { return launch_step_ == LaunchStep::Running; }
+    /// Called for every solid contact a segment starts. Whether it is with the surface the
+    /// figure was launched from while the figure is still leaving it: what it touches in the
+    /// launch step is that surface, and it stays unrated until the figure has been off it for
+    /// `kLaunchAirborne` seconds. The launch is no hit; the first break is where it lands.
+    bool IsLaunchPadContact(const engine::Collider2D* other);
 
     // Set-up.
     void InitStickmanByPose(int index);
@@ -133,6 +137,8 @@ private:
     bool is_home_intro_ = false;
     enum class LaunchStep { None, Pending, Running };
     LaunchStep launch_step_ = LaunchStep::None;
+    std::vector<engine::Ref<engine::Collider2D>> launch_surface_;
+    float off_launch_surface_ = 0;  // game seconds touching none of it, while leaving it
     int countdown_endgame_try_ = 0;
     engine::SequenceHandle ieCountdown_;
     bool countdown_started_ = false;
