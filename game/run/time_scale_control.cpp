@@ -9,6 +9,13 @@ namespace game {
 void TimeScaleControl::Inspect(engine::FieldVisitor& v) {
     v("can_control", can_control);
     v("sound_at_time", sound_at_time_);
+    // What the game runs at now and what it comes back to after a pause (read-only copies).
+    float scale = engine::Time::time_scale();
+    float unpaused = engine::Time::unpaused_time_scale();
+    bool paused = engine::Time::paused();
+    v("time_scale", scale);
+    v("unpaused_time_scale", unpaused);
+    v("paused", paused);
 }
 
 void TimeScaleControl::Awake() {
