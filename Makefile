@@ -16,7 +16,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build
-	$(BUILD)/rideduzu $(ARGS)
+	@$(BUILD)/rideduzu $(ARGS)
 
 test: build
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure

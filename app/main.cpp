@@ -17,8 +17,28 @@ int main(int argc, char** argv) {
     cli.add_option("--script", options.script, "Run a test script against the game (see README)");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame on exit");
     cli.add_option("--scene", options.scene, "Open a scene file by name (assets/scenes/NAME.json)");
-    cli.add_option("--level", options.level, "Go straight into level N");
+    cli.add_option("--level", options.level,
+                   "Go straight into level N, or into a level file by name (assets/levels/NAME.json)");
     cli.add_option("--assets", options.assets, "Assets folder (default: ./assets)");
+    cli.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& text) {
+               options.size = game::ParseSize(text);
+               if (!options.size) {
+                   throw CLI::ValidationError("--size", "expected WxH, e.g. 1280x720, 16 to 16384 each");
+               }
+           },
+           "Window or off-screen size in pixels, WxH (e.g. 2340x1080)");
+    std::vector<std::string> preview;
+    cli.add_option("--preview", preview,
+                   "Render a whole level (N, level_NN or a template path) to a PNG and exit: "
+                   "--preview 3 level3.png")
+        ->expected(2);
     CLI11_PARSE(cli, argc, argv);
+    if (preview.size() == 2) {
+        options.preview_level = preview[0];
+        options.preview_out = preview[1];
+        options.headless = true;
+    }
     return game::RunApp(options);
 }

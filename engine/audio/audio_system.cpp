@@ -21,17 +21,18 @@ int ValidChannels(int channels) {
 std::unique_ptr<AudioDevice> OpenDevice(const AudioOptions& options) {
     const int channels = ValidChannels(options.channels);
     if (options.headless) {
-        Log::Info("audio: headless run, sounds are mixed silently");
+        Log::Debug("audio: headless run, sounds are mixed silently");
         return std::make_unique<SilentAudioDevice>(channels);
     }
     std::string error;
     auto device =
         SdlAudioDevice::Open({.sample_rate = options.sample_rate, .channels = channels}, error);
     if (!device) {
-        Log::Info("audio: no audio device ({}), sounds are mixed silently", error);
+        Log::Info("sound: off (no audio device)");
+        Log::Debug("audio: {}", error);
         return std::make_unique<SilentAudioDevice>(channels);
     }
-    Log::Info("audio: playing at {} Hz, {}", options.sample_rate,
+    Log::Debug("audio: playing at {} Hz, {}", options.sample_rate,
               channels == 1 ? "mono" : "stereo");
     return device;
 }

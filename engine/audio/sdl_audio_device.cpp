@@ -3,9 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef RIDEDUZU_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
 namespace engine {
 
+namespace {
+
+#ifdef RIDEDUZU_HAVE_ALSA
+// ALSA prints a dozen lines to stderr when a machine has no sound card; the game says it in
+// one line of its own instead. SDL loads the same libasound, so this handler covers its calls.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+void SilenceAudioLibraries() {
+#ifdef RIDEDUZU_HAVE_ALSA
+    snd_lib_error_set_handler(&IgnoreAlsaError);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(const Options& options, std::string& error) {
+    SilenceAudioLibraries();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include <cstdlib>
+
 #include <spdlog/spdlog.h>
 
 namespace engine {
@@ -16,9 +18,22 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (!output_enabled) return;
     if (level == LogLevel::Error) {
         spdlog::error("{}", message);
-    } else if (!quiet) {
+    } else if (quiet) {
+        return;
+    } else if (level == LogLevel::Debug) {
+        spdlog::info("[debug] {}", message);
+    } else {
         spdlog::info("{}", message);
     }
+}
+
+bool Log::DebugWanted() {
+#ifdef NDEBUG
+    static const bool wanted = std::getenv("RIDEDUZU_DEBUG_LOG") != nullptr;
+#else
+    static const bool wanted = true;
+#endif
+    return wanted || capturing;
 }
 
 void Log::SetEnabled(bool enabled) { output_enabled = enabled; }

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Error };
+/// Debug lines reach the console only in builds without NDEBUG (or with RIDEDUZU_DEBUG_LOG set);
+/// Info is for the few lines a player may want to read; Error for errors only.
+enum class LogLevel { Debug, Info, Error };
 
 /// The engine's log: spdlog underneath, with a switch (the ad layer turns output off in release
 /// builds) and an optional capture used by tests.
@@ -17,6 +19,11 @@ class Log {
 public:
     static void Write(LogLevel level, std::string_view message);
 
+    template <class... Args>
+    static void Debug(fmt::format_string<Args...> format, Args&&... args) {
+        if (!DebugWanted()) return;
+        Write(LogLevel::Debug, fmt::format(format, std::forward<Args>(args)...));
+    }
     template <class... Args>
     static void Info(fmt::format_string<Args...> format, Args&&... args) {
         Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
@@ -40,6 +47,8 @@ public:
     static void StopCapture();
     /// Silences console output below error level (tests keep their output readable).
     static void SetQuiet(bool quiet);
+    /// Whether debug lines are printed or captured at all.
+    static bool DebugWanted();
 };
 
 }  // namespace engine

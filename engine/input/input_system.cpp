@@ -111,6 +111,12 @@ void InputSystem::ReadSdlEvents() {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (e.key.repeat) break;
+                // The desktop's full-screen keys belong to the window, not to the game.
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+                    if (e.type == SDL_KEYDOWN) device_->ToggleFullscreen();
+                    break;
+                }
                 add({.type = InputEvent::Type::Key,
                      .key = Input::NormalizeKeyName(SDL_GetKeyName(e.key.keysym.sym)),
                      .down = e.type == SDL_KEYDOWN});

@@ -87,6 +87,10 @@ std::vector<RaycastHit2D> Nearest(const std::map<ObjectId, RaycastHit2D>& by_col
     return hits;
 }
 
+// Whether a cast of no length has been reported since the process (or the last statics reset)
+// began: one line says it, the rest would be noise.
+bool reported_empty_cast = false;
+
 // False (with one log line per process) for a cast that has no length or is not finite.
 bool Usable(const char* what, Vec2 origin, Vec2 direction, float& distance, bool zero_ok) {
     const float length = glm::length(direction);
@@ -97,9 +101,8 @@ bool Usable(const char* what, Vec2 origin, Vec2 direction, float& distance, bool
         distance = std::min(distance, kLongestCast);
         return true;
     }
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
+    if (!reported_empty_cast) {
+        reported_empty_cast = true;
         Log::Error(
             "Physics2D.{}: a cast of no length (origin [{:g}, {:g}], direction [{:g}, {:g}], "
             "distance {:g}) finds nothing",
@@ -323,5 +326,7 @@ std::vector<RaycastHit2D> Physics2D::CircleCastAll(Vec2 origin, float radius, Ve
     }
     return Nearest(by_collider);
 }
+
+void Physics2D::ResetStatics() { reported_empty_cast = false; }
 
 }  // namespace engine

@@ -36,6 +36,8 @@ public:
     /// The layer collision matrix (loaded from data/physics.json).
     static void IgnoreLayerCollision(int layer_a, int layer_b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer_a, int layer_b);
+    /// Forgets the once-per-process notices (a cast of no length), as a new process would.
+    static void ResetStatics();
 
     /// The closest hit of a ray from `origin` along `direction` (any length; normalised) over
     /// `distance` world units. A ray of no length finds nothing. A ray starting inside a

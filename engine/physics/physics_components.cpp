@@ -9,6 +9,7 @@
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_material_2d.h"
 #include "engine/physics/polygon_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -27,6 +28,7 @@ void RegisterPhysicsComponents() {
     ComponentRegistry::Register<WheelJoint2D>();
     Assets::RegisterTable<PhysicsMaterial2D>();
     RegisterStaticReset("engine.physics.layer_mask", [] { LayerMask::ResetStatics(); });
+    RegisterStaticReset("engine.physics.queries", [] { Physics2D::ResetStatics(); });
 }
 
 }  // namespace engine

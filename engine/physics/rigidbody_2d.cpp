@@ -257,6 +257,12 @@ void Rigidbody2D::PushTransform(float /*dt*/, float teleport_distance) {
     Vec2 position;
     float angle = 0;
     ReadTransform(position, angle);
+    // A scale change of the object reshapes every collider on the body, whichever way the body
+    // then follows its transform.
+    const std::vector<Collider2D*> colliders = colliders_;
+    for (Collider2D* c : colliders) {
+        if (c->transform()->lossy_scale() != c->baked_scale_) c->Rebuild();
+    }
     if (body_->GetType() == b2_kinematicBody && body_->IsEnabled() &&
         glm::length(position - FromB2(body_->GetPosition())) <= teleport_distance) {
         // A kinematic body follows its transform by velocity, so that it carries and pushes.
@@ -268,11 +274,6 @@ void Rigidbody2D::PushTransform(float /*dt*/, float teleport_distance) {
     body_->SetTransform(ToB2(position), angle);
     if (body_->GetType() != b2_staticBody) body_->SetAwake(true);
     if (static_cast<int>(constraints_) & 3) ApplyConstraints();
-    // A scale change of the object reshapes every collider on the body.
-    const std::vector<Collider2D*> colliders = colliders_;
-    for (Collider2D* c : colliders) {
-        if (c->transform()->lossy_scale() != c->baked_scale_) c->Rebuild();
-    }
 }
 
 bool Rigidbody2D::PrepareMove(float /*dt*/) {

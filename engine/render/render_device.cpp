@@ -46,10 +46,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
     if (!options.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             if (!IsInvisibleDriver()) {
-                WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                                  SDL_WINDOWPOS_CENTERED, options.width,
-                                                  options.height,
-                                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+                if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+                WindowPtr window(SDL_CreateWindow(
+                    options.title.c_str(), options.x.value_or(SDL_WINDOWPOS_CENTERED),
+                    options.y.value_or(SDL_WINDOWPOS_CENTERED), options.width, options.height,
+                    flags));
                 if (window) {
                     RendererPtr renderer;
                     if (options.accelerated) {
@@ -63,6 +65,11 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceOptions& op
                     if (renderer) {
                         std::unique_ptr<RenderDevice> device(new RenderDevice());
                         device->window_ = std::move(window);
+                        if (options.fullscreen) {
+                            device->windowed_ = WindowGeometry{options.x.value_or(0),
+                                                               options.y.value_or(0),
+                                                               options.width, options.height};
+                        }
                         device->renderer_ = std::move(renderer);
                         device->InitCaches();
                         return device;
@@ -92,6 +99,33 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
     }
     device->InitCaches();
     return device;
+}
+
+std::optional<WindowGeometry> RenderDevice::window_geometry() const {
+    if (!window_) return std::nullopt;
+    WindowGeometry g;
+    g.fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (g.fullscreen) return windowed_ ? WindowGeometry{windowed_->x, windowed_->y,
+                                                        windowed_->width, windowed_->height, true}
+                                       : g;
+    SDL_GetWindowPosition(window_.get(), &g.x, &g.y);
+    SDL_GetWindowSize(window_.get(), &g.width, &g.height);
+    return g;
+}
+
+void RenderDevice::SetFullscreen(bool fullscreen) {
+    if (!window_) return;
+    const bool now = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (now == fullscreen) return;
+    // Remember the window to come back to: SDL reports the desktop's size while full screen.
+    if (fullscreen) windowed_ = window_geometry();
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error("render device: cannot switch full screen: {}", SDL_GetError());
+    }
+}
+
+void RenderDevice::ToggleFullscreen() {
+    if (auto g = window_geometry()) SetFullscreen(!g->fullscreen);
 }
 
 void RenderDevice::InitCaches() {
@@ -422,6 +456,30 @@ bool RenderDevice::SavePng(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        Log::Error("render device: cannot write {}: {}", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool RenderDevice::SavePngScaled(const std::string& path, SDL_Rect area, int width, int height) {
+    SurfacePtr frame = ReadPixels();
+    if (!frame || width <= 0 || height <= 0) return false;
+    SDL_Rect whole{0, 0, frame->w, frame->h};
+    SDL_Rect src;
+    if (!SDL_IntersectRect(&area, &whole, &src)) return false;
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!scaled) return false;
+    SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect dst{0, 0, width, height};
+    if (SDL_BlitScaled(frame.get(), &src, scaled.get(), &dst) != 0) {
+        Log::Error("render device: cannot scale a picture for {}: {}", path, SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (IMG_SavePNG(scaled.get(), path.c_str()) != 0) {
         Log::Error("render device: cannot write {}: {}", path, IMG_GetError());
         return false;
     }

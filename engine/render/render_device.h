@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,10 +47,20 @@ struct RenderDeviceOptions {
     /// Window (or surface) size in pixels.
     int width = 1280;
     int height = 720;
+    /// Window position on the desktop; none: centred.
+    std::optional<int> x{}, y{};
+    bool fullscreen = false;
     std::string title = "Rideduzu";
     bool vsync = true;
     /// Off: the window uses the software renderer too (same pixels as headless runs).
     bool accelerated = true;
+};
+
+/// Where a window sits on the desktop and its size, in desktop coordinates.
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool fullscreen = false;
+    friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
 };
 
 /// The one drawing surface of the game, over SDL2: a resizable window with an accelerated
@@ -74,6 +85,12 @@ public:
     /// Size of the drawing area in pixels (follows window resizes at BeginFrame).
     int width() const { return width_; }
     int height() const { return height_; }
+    /// The window's place, size and full-screen state; none when headless. In full screen the
+    /// place and size are those it returns to.
+    std::optional<WindowGeometry> window_geometry() const;
+    /// Switches between a desktop-sized full screen and the window (no-op headless).
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen();
     /// The window, or null when headless (the input layer reads events for it).
     SDL_Window* sdl_window() const { return window_.get(); }
     SDL_Renderer* sdl_renderer() const { return renderer_.get(); }
@@ -131,6 +148,9 @@ public:
     // Reading back what was drawn this frame (call before Present).
     /// Writes the drawing area as a PNG file; false (and a log line) on failure.
     bool SavePng(const std::string& path);
+    /// Writes the part `area` of the drawing area (pixels, clipped to it), scaled to `width` x
+    /// `height`, as a PNG file; false (and a log line) on failure. Previews and thumbnails.
+    bool SavePngScaled(const std::string& path, SDL_Rect area, int width, int height);
     /// One pixel of the drawing area; transparent black outside it.
     SDL_Color ReadPixel(int x, int y);
     /// The whole drawing area as a 32-bit RGBA surface.
@@ -142,6 +162,7 @@ private:
     void ApplyClip();
 
     WindowPtr window_;
+    std::optional<WindowGeometry> windowed_;  // the window to return to from full screen
     SurfacePtr target_;  // headless only
     RendererPtr renderer_;
     int width_ = 0;

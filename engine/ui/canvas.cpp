@@ -26,6 +26,7 @@ void Unlist(const Canvas* canvas) {
 
 void Canvas::Fields(FieldVisitor& v) {
     v("reference_resolution", reference_resolution);
+    v("scale_mode", scale_mode);
     v("match", match);
     v("sorting_order", sorting_order);
 }
@@ -59,6 +60,14 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
     return std::exp(log_w + (log_h - log_w) * std::clamp(match, 0.0f, 1.0f));
 }
 
+float Canvas::ScaleFor(Vec2 screen, Vec2 reference, CanvasScaleMode mode, float match) {
+    if (mode == CanvasScaleMode::Expand) {
+        if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+        return std::min(screen.x / reference.x, screen.y / reference.y);
+    }
+    return ScaleFor(screen, reference, match);
+}
+
 Vec2 Canvas::size() const {
     return screen_size_ / scale_factor_;
 }
@@ -79,7 +88,7 @@ void Canvas::ApplyScreen(Vec2 screen) {
         return;
     }
     screen_size_ = screen;
-    scale_factor_ = ScaleFor(screen, reference_resolution, match);
+    scale_factor_ = ScaleFor(screen, reference_resolution, scale_mode, match);
     rt->canvas_root_ = true;
     rt->anchor_min_ = rt->anchor_max_ = rt->pivot_ = Vec2(0.5f);
     rt->anchored_position_ = Vec2(0);

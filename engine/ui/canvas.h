@@ -3,12 +3,23 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace engine {
 
 class RectTransform;
+
+/// How a canvas picks its scale from the window's shape.
+enum class CanvasScaleMode {
+    /// `match` blends width and height matching (0 width, 1 height) in log space.
+    MatchWidthOrHeight,
+    /// The whole reference grid always fits: the scale of whichever side is tighter, and the
+    /// other side gains canvas units. A 1920 x 1080 grid spans 1920 x 1440 units at 4:3 and
+    /// 2520 x 1080 at 21:9; screens anchored to its edges and corners follow the window.
+    Expand,
+};
 
 /// A screen-space overlay: the root of a UI tree, drawn over the world. Its children are laid
 /// out on a reference grid of `reference_resolution` canvas units that is scaled to the window:
@@ -31,7 +42,8 @@ class Canvas final : public Component {
 public:
     /// Canvas units of the design grid.
     Vec2 reference_resolution{1920, 1080};
-    /// 0: match width, 1: match height, between: a blend in log space.
+    CanvasScaleMode scale_mode = CanvasScaleMode::MatchWidthOrHeight;
+    /// With MatchWidthOrHeight: 0 match width, 1 match height, between a blend in log space.
     float match = 1.0f;
     /// Canvases with a higher order are drawn above and hit first.
     int sorting_order = 0;
@@ -46,6 +58,7 @@ public:
 
     /// The scale from canvas units to pixels for a window of `screen` pixels.
     static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+    static float ScaleFor(Vec2 screen, Vec2 reference, CanvasScaleMode mode, float match);
     /// Pixels per canvas unit at the latest layout.
     float scale_factor() const { return scale_factor_; }
     /// The window size in pixels at the latest layout.
@@ -72,3 +85,5 @@ private:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::CanvasScaleMode, {"match_width_or_height", 0}, {"expand", 1});

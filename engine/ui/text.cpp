@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/field_visitor.h"
@@ -15,7 +16,53 @@ void Text::Fields(FieldVisitor& v) {
     v("alignment", alignment);
     v("outline_width", outline_width);
     v("outline_color", outline_color);
-    v("shrink_to_fit", shrink_to_fit);
+    v("best_fit", best_fit);
+    v("min_font_size", min_font_size);
+}
+
+int Text::FitPixelSize(FontCache& fonts, int pixel_size, int outline, Vec2 rect_pixels) {
+    if (fit_.pixel_size == pixel_size && fit_.outline == outline && fit_.face == key_.face &&
+        fit_.rect == rect_pixels && fit_.text == text) {
+        return fit_.result;
+    }
+    fit_ = {.text = text, .face = key_.face, .pixel_size = pixel_size, .outline = outline,
+            .result = pixel_size, .rect = rect_pixels};
+    // The size of the text at `size` pixels, its lines broken at '\n' only, outline included.
+    auto measure = [&](int size) {
+        float widest = 0;
+        int lines = 0;
+        for (std::size_t begin = 0; begin <= text.size(); ++lines) {
+            std::size_t end = text.find('\n', begin);
+            if (end == std::string::npos) end = text.size();
+            widest = std::max(widest, fonts.Measure(text.substr(begin, end - begin), key_.face, size).x);
+            begin = end + 1;
+        }
+        const float pad = 2.0f * static_cast<float>(outline) * static_cast<float>(size) /
+                          static_cast<float>(pixel_size);
+        return Vec2(widest + pad, static_cast<float>(lines * fonts.LineHeight(key_.face, size)) + pad);
+    };
+    auto fits = [&](Vec2 size) {
+        // Line spacing leaves room under the last line: a few percent over the height reads fine.
+        return (rect_pixels.x <= 0 || size.x <= rect_pixels.x) &&
+               (rect_pixels.y <= 0 || size.y <= rect_pixels.y * 1.05f);
+    };
+    const int least = std::clamp(static_cast<int>(std::lround(static_cast<float>(min_font_size) *
+                                                               static_cast<float>(pixel_size) /
+                                                               static_cast<float>(std::max(1, font_size)))),
+                                 1, pixel_size);
+    int size = pixel_size;
+    // Glyph widths do not scale exactly with the size: guess from the ratio, then step down.
+    for (int tries = 0; tries < 8 && size > least; ++tries) {
+        const Vec2 need = measure(size);
+        if (fits(need)) break;
+        float ratio = 1;
+        if (rect_pixels.x > 0 && need.x > 0) ratio = std::min(ratio, rect_pixels.x / need.x);
+        if (rect_pixels.y > 0 && need.y > 0) ratio = std::min(ratio, rect_pixels.y / need.y);
+        const int guess = static_cast<int>(std::floor(static_cast<float>(size) * ratio));
+        size = std::max(least, std::min(size - 1, guess));
+    }
+    fit_.result = size;
+    return size;
 }
 
 void Text::Draw(const UiDrawContext& context) {
@@ -35,25 +82,24 @@ void Text::Draw(const UiDrawContext& context) {
         std::max(1, static_cast<int>(std::lround(static_cast<float>(font_size) * sf)));
     key_.outline =
         outline_width > 0 ? std::max(1, static_cast<int>(std::lround(outline_width * sf))) : 0;
-    const int width_px = rect.size().x > 0 ? static_cast<int>(std::floor(rect.size().x * sf)) : 0;
-    key_.wrap_width = shrink_to_fit ? 0 : width_px;
+    key_.wrap_width = rect.size().x > 0 ? static_cast<int>(std::floor(rect.size().x * sf)) : 0;
+    if (best_fit) {
+        const int fitted = FitPixelSize(context.device.fonts(), key_.pixel_size, key_.outline,
+                                        rect.size() * sf);
+        if (fitted != key_.pixel_size) {
+            key_.outline = key_.outline > 0
+                               ? std::max(1, key_.outline * fitted / key_.pixel_size)
+                               : 0;
+            key_.pixel_size = fitted;
+        }
+        key_.wrap_width = 0;
+    }
     key_.align = align.x < 0.25f   ? TextAlign::Left
                  : align.x > 0.75f ? TextAlign::Right
                                    : TextAlign::Center;
     if (key_.text != text) key_.text = text;
 
     const TextImage* image = context.device.texts().Get(key_);
-    // Glyph widths do not scale exactly with the size: a few tries settle on one that fits.
-    for (int tries = 0; shrink_to_fit && width_px > 0 && image && image->width() > width_px &&
-                        key_.pixel_size > 1 && tries < 6;
-         ++tries) {
-        const float k = static_cast<float>(width_px) / static_cast<float>(image->width());
-        const int smaller = static_cast<int>(std::floor(static_cast<float>(key_.pixel_size) * k));
-        key_.pixel_size = std::max(1, std::min(key_.pixel_size - 1, smaller));
-        if (key_.outline > 0)
-            key_.outline = std::max(1, static_cast<int>(std::lround(key_.outline * k)));
-        image = context.device.texts().Get(key_);
-    }
     if (!image || !image->fill) return;
     const Vec2 pixels(image->width(), image->height());
     const Vec2 size = pixels / sf;

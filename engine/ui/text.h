@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/font_cache.h"
 #include "engine/render/text_cache.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -26,9 +27,11 @@ public:
     /// Width of an outline around the glyphs in canvas units; 0 draws none.
     float outline_width = 0;
     Color outline_color = Color::Black();
-    /// Keeps the text on one line and draws it smaller when it would be wider than its
-    /// rectangle, so that a long number never spills out of its panel.
-    bool shrink_to_fit = false;
+    /// Shrinks the glyphs (never below `min_font_size`) until the longest line fits the
+    /// rectangle's width and the lines its height, for labels whose text can grow (scores,
+    /// coins, prices). Lines then break only at '\n'.
+    bool best_fit = false;
+    int min_font_size = 12;
 
     void Fields(FieldVisitor& visitor) override;
     void Draw(const UiDrawContext& context) override;
@@ -40,6 +43,17 @@ public:
     const TextKey& text_key() const { return key_; }
 
 private:
+    /// The glyph size in pixels that makes the text fit `rect` (best fit), kept until the text,
+    /// the style or the rectangle change.
+    int FitPixelSize(FontCache& fonts, int pixel_size, int outline, Vec2 rect_pixels);
+
+    struct Fit {
+        std::string text;
+        FontFace face = FontFace::Regular;
+        int pixel_size = 0, outline = 0, result = 0;
+        Vec2 rect{0};
+    };
+    Fit fit_;
     TextKey key_;
     Vec2 drawn_size_{0};
 };

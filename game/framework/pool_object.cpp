@@ -34,4 +34,13 @@ void PoolObject::ReturnPool(engine::GameObject* go) {
     if (!queued) deactive.emplace_back(go);
 }
 
+void PoolObject::Fill(int count) {
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = engine::Instantiate(spawn_template, transform());
+        if (!go) return;
+        go->SetActive(false);
+        deactive.emplace_back(go);
+    }
+}
+
 }  // namespace game

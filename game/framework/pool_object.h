@@ -32,6 +32,9 @@ public:
     /// Queues `go` for reuse, unless it is already queued. Does not deactivate it: the
     /// projectile does that itself.
     void ReturnPool(engine::GameObject* go);
+    /// Builds `count` projectiles now, inactive and queued, so that firing later builds
+    /// nothing (spawners call it when they wake).
+    void Fill(int count);
 
     /// Idle projectiles queued now, destroyed ones included (tests and tools).
     std::size_t idle_count() const { return deactive.size(); }

@@ -9,6 +9,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween.h"
+#include "game/data/comfort_settings.h"
 #include "game/data/tag_define.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
@@ -54,6 +55,7 @@ void Bone::Fields(engine::FieldVisitor& v) {
     v("bone", bone);
     v("par_impacts", par_impacts);
     v("force_break_bone", force_break_bone);
+    v("soft_flash_color", soft_flash_color);
 }
 
 void Bone::Inspect(engine::FieldVisitor& v) {
@@ -213,7 +215,7 @@ void Bone::Tint(float t) {
 void Bone::ShowBone() {
     if (ieshowBone_) StopSequence(ieshowBone_);
     CameraFollow* camera = CameraFollow::instance.get();
-    if (!is_home_intro && camera && !camera->freeze_cam_size()) {
+    if (!is_home_intro && camera && !camera->freeze_cam_size() && ComfortSettings::camera_motion()) {
         camera->Zoomin(camera->init_size * 80 / 100, 0.5f, 0.5f, 0.5f);
     }
     ieshowBone_ = StartSequence(IEShowBone());
@@ -225,7 +227,9 @@ engine::Sequence Bone::IEShowBone() {
         engine::KillTweens(overlay);
         overlay->set_enabled(true);
         overlay->set_color(engine::Color::Clear());
-        TweenSpriteColor(overlay, engine::Color::White(), 0.2f);
+        // Without the flash (a comfort setting) the bone shows as a faint tint, same timing.
+        TweenSpriteColor(overlay, ComfortSettings::bone_flash() ? engine::Color::White() : soft_flash_color,
+                         0.2f);
     }
     co_await engine::WaitSeconds(0.5f);
     if (bone) TweenSpriteColor(bone.get(), engine::Color::Clear(), 0.2f);

@@ -39,6 +39,9 @@ public:
     engine::Ref<engine::SpriteRenderer> bone;
     std::vector<engine::Ref<engine::ParticleSystem>> par_impacts;
     float force_break_bone = 10;
+    /// The bone overlay's colour at a break when the X-ray flash is switched off in the
+    /// settings: a faint tint instead of the white flash.
+    engine::Color soft_flash_color{0.85f, 0.9f, 1.0f, 0.3f};
 
     bool is_home_intro = false;
     float balance_at = 0;

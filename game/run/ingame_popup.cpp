@@ -16,6 +16,7 @@
 #include "game/hazards/vehicle.h"
 #include "game/run/stickman.h"
 #include "game/screens/pause_popup.h"
+#include "game/screens/shop_popup.h"
 #include "game/screens/ui_controller.h"
 #include "game/services/ads_adapter.h"
 

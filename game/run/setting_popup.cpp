@@ -1,6 +1,7 @@
 #include "game/run/setting_popup.h"
 
 #include "engine/core/event.h"
+#include "game/data/comfort_settings.h"
 #include "game/data/saved_state.h"
 #include "game/run/sound_control.h"
 
@@ -27,6 +28,8 @@ void SettingPopup::Fields(engine::FieldVisitor& v) {
     Popup::Fields(v);
     v("sound", sound);
     v("background_music", background_music);
+    v("bone_flash", bone_flash);
+    v("camera_motion", camera_motion);
 }
 
 void SettingPopup::Actions(engine::ActionVisitor& a) {
@@ -34,6 +37,8 @@ void SettingPopup::Actions(engine::ActionVisitor& a) {
     a("Sound", [this] { Sound(); });
     a("Music", [this] { Music(); });
     a("Vibrate", [this] { Vibrate(); });
+    a("BoneFlash", [this] { BoneFlash(); });
+    a("CameraMotion", [this] { CameraMotion(); });
 }
 
 void SettingPopup::OnEnable() {
@@ -41,6 +46,8 @@ void SettingPopup::OnEnable() {
     const SavedState saved;
     ShowSwitch(sound.get(), saved.sound() == 1);
     ShowSwitch(background_music.get(), saved.music() == 1);
+    ShowSwitch(bone_flash.get(), ComfortSettings::bone_flash());
+    ShowSwitch(camera_motion.get(), ComfortSettings::camera_motion());
 }
 
 void SettingPopup::Sound() {
@@ -63,5 +70,17 @@ void SettingPopup::Music() {
 }
 
 void SettingPopup::Vibrate() {}
+
+void SettingPopup::BoneFlash() {
+    ComfortSettings::set_bone_flash(!ComfortSettings::bone_flash());
+    ShowSwitch(bone_flash.get(), ComfortSettings::bone_flash());
+    PlayClick();
+}
+
+void SettingPopup::CameraMotion() {
+    ComfortSettings::set_camera_motion(!ComfortSettings::camera_motion());
+    ShowSwitch(camera_motion.get(), ComfortSettings::camera_motion());
+    PlayClick();
+}
 
 }  // namespace game

@@ -42,8 +42,6 @@ constexpr float kGroundLiftReach = 3;
 constexpr float kGroundLiftClearance = 0.02f;
 /// Game seconds off the launch surface after which touching it again is a hit.
 constexpr float kLaunchAirborne = 0.15f;
-/// Real seconds after which a run counts as resting even in flight.
-constexpr float kLongestRun = 30;
 
 /// How far the root stands above the feet in each standing pose (world units).
 float StandingLift(stick_posture pose) {
@@ -511,19 +509,14 @@ void Stickman::Update() {
 
     const bool fell_out = transform()->position().y < kFallOutY;
     if ((!endgame && life_time_ > 5) || fell_out) {
-        // The time limits end a run that rattles on, not one still in flight: a figure counts
-        // as resting by them only while some segment touches something (a thrown figure falls
-        // for seconds before it lands), or in any case once the run is very long.
-        // A rider still seated moves with its vehicle, whatever its own body reads.
-        const bool touching = !Bone::collisions.empty();
-        const bool timed_out =
-            life_time_ > 15 || engine::Time::time() - bone_impact_time > 4;
+        // A rider still seated moves with its vehicle, whatever its own body reads, and is
+        // not at rest for want of hits while its vehicle still rolls on.
         const StickVehicle* pairing = stick_vehicle.get();
         const Vehicle* ride = pairing && !pairing->completed ? pairing->vehicle.get() : nullptr;
         const engine::Rigidbody2D* mover = ride ? ride->myrig() : rig.get();
         const bool still = mover && glm::length(mover->velocity()) <= kRestSpeed;
-        const bool resting = still || fell_out || (timed_out && touching && !ride) ||
-                             life_time_ > kLongestRun;
+        const bool quiet = engine::Time::time() - bone_impact_time > 4;
+        const bool resting = still || fell_out || life_time_ > 15 || (quiet && !ride);
         if (resting) {
             ++countdown_endgame_try_;
             countdown_temp_ += engine::Time::delta_time();

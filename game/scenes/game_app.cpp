@@ -1,7 +1,13 @@
 #include "game/scenes/game_app.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/assets.h"
@@ -12,9 +18,13 @@
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
 #include "game/scenes/level_launcher.h"
+#include "game/scenes/level_preview.h"
+#include "game/scenes/window_memory.h"
+#include "game/screens/shop_pictures.h"
 
 namespace game {
 
@@ -62,7 +72,50 @@ bool WriteScreenshot(engine::Engine& engine, const std::filesystem::path& path) 
     return ok;
 }
 
+std::string LevelTemplatePath(const std::string& level) {
+    if (level.find('/') != std::string::npos) return level;
+    if (!level.empty() && std::all_of(level.begin(), level.end(), ::isdigit) && level.size() <= 3) {
+        return fmt::format("levels/level_{:02d}.json", std::stoi(level));
+    }
+    return "levels/" + level + ".json";
+}
+
+int Preview(engine::Engine& engine, const AppOptions& options) {
+    const std::string path = LevelTemplatePath(options.preview_level);
+    const auto size = options.size.value_or(std::pair{1600, 800});
+    if (!RenderLevelPreview(engine, path, options.preview_out, size.first, size.second)) {
+        std::fprintf(stderr, "preview: could not render %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("preview: %s\n", options.preview_out.c_str());
+    return 0;
+}
+
+// The level list's pictures come from the levels themselves, rendered once per change.
+void RefreshLevelThumbnails(engine::Engine& engine) {
+    std::vector<std::string> levels;
+    for (const std::string& path : engine::Assets::List("levels", ".json")) {
+        if (std::filesystem::path(path).filename().string().rfind("level_", 0) == 0) {
+            levels.push_back(path);
+        }
+    }
+    ThumbnailCache::Refresh(levels, [&engine](const std::string& path,
+                                              const std::filesystem::path& out, int w, int h) {
+        return RenderLevelPreview(engine, path, out, w, h);
+    });
+}
+
 }  // namespace
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3) return std::nullopt;
+    if (x != 'x' && x != 'X') return std::nullopt;
+    constexpr int kLeast = 16, kMost = 16384;
+    if (width < kLeast || height < kLeast || width > kMost || height > kMost) return std::nullopt;
+    return std::pair{width, height};
+}
 
 int RunApp(const AppOptions& options) {
     if (!options.assets.empty()) engine::Assets::SetRoot(options.assets);
@@ -74,14 +127,31 @@ int RunApp(const AppOptions& options) {
     std::filesystem::create_directories(data_dir, ec);
     const std::filesystem::path store_file = data_dir / engine::SqliteStore::kFileName;
     if (options.fresh_data) RemoveSavedGame(store_file);
+    ShopPictures::cache_dir = data_dir / "cache" / "shop";
 
     GameEngineOptions engine_options;
     engine_options.headless = options.headless;
-    engine_options.store = std::make_unique<engine::SqliteStore>(store_file);
+    if (options.size) std::tie(engine_options.width, engine_options.height) = *options.size;
+    auto store = std::make_unique<engine::SqliteStore>(store_file);
+    WindowMemory window_memory(*store);
+    if (!options.headless && !options.size) {
+        engine::RenderDeviceOptions window;
+        window_memory.ApplyTo(window);
+        engine_options.width = window.width;
+        engine_options.height = window.height;
+        engine_options.x = window.x;
+        engine_options.y = window.y;
+        engine_options.fullscreen = window.fullscreen;
+    }
+    engine_options.store = std::move(store);
     engine_options.device = std::make_unique<engine::SystemDevice>();
     engine::AssetErrors errors;
     auto engine = BuildGameEngine(engine_options, errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
+
+    if (!options.preview_level.empty()) return Preview(*engine, options);
+    ThumbnailCache::set_folder(data_dir / "cache" / "levels");
+    RefreshLevelThumbnails(*engine);
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
@@ -91,12 +161,13 @@ int RunApp(const AppOptions& options) {
 
     if (!options.scene.empty()) {
         if (!engine->scenes().LoadSceneFileNow("scenes/" + options.scene + ".json")) return 1;
-    } else if (options.level) {
-        if (!LaunchLevel(*engine, *options.level)) return 1;
+    } else if (!options.level.empty()) {
+        if (!LaunchLevel(*engine, options.level)) return 1;
     } else {
         engine->scenes().LoadSceneNow(0);
     }
 
+    auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
     if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
@@ -108,6 +179,7 @@ int RunApp(const AppOptions& options) {
         while (!engine->quit_requested() && (!frames || frame < *frames)) {
             if (auto* manual = engine->manual_clock()) manual->Advance(1.0 / 60.0);
             engine->Frame();
+            if (render && !engine_options.headless) window_memory.Track(render->device());
             ++frame;
         }
     }

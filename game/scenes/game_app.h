@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace game {
 
@@ -17,9 +18,18 @@ struct AppOptions {
     std::string script;
     std::string screenshot;
     std::string scene;
-    std::optional<int> level;
+    /// A level number of the level list, or the name of a level file (levels/NAME.json).
+    std::string level;
     std::string assets;
+    /// Window (or, headless, off-screen surface) size in pixels; none: the stored or default size.
+    std::optional<std::pair<int, int>> size;
+    /// Render one level ("3", "level_03" or "levels/level_03.json") to this PNG and exit.
+    std::string preview_level;
+    std::string preview_out;
 };
+
+/// Reads "WxH" (e.g. "2340x1080"): both between 16 and 16384 pixels. Nothing for anything else.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 /// Builds the engine and the game from the options and runs until the player quits (or the
 /// frame count, the script or the validation ends). Returns the process exit code.

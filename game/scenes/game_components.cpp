@@ -4,6 +4,8 @@
 #include "engine/core/world.h"
 #include "game/data/saved_state.h"
 #include "game/hazards/hazard_components.h"
+#include "game/progression/daily_rating_components.h"
+#include "game/progression/progression_components.h"
 #include "game/run/run_components.h"
 #include "game/run/stickman.h"
 #include "game/screens/level_popup.h"
@@ -17,6 +19,8 @@ void RegisterGameComponents() {
     RegisterRunComponents();
     RegisterScreenComponents();
     RegisterHazardComponents();
+    RegisterProgressionComponents();
+    RegisterDailyRatingComponents();
 }
 
 void AddGameDumpHooks(engine::ScriptHooks& hooks) {

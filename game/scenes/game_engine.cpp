@@ -45,6 +45,9 @@ std::unique_ptr<engine::Engine> BuildGameEngine(GameEngineOptions& options, engi
     device_options.headless = options.headless;
     device_options.width = options.width;
     device_options.height = options.height;
+    device_options.x = options.x;
+    device_options.y = options.y;
+    device_options.fullscreen = options.fullscreen;
     auto device = engine::RenderDevice::Create(device_options);
     engine::RenderDevice* device_raw = device.get();
     if (device_raw && device_raw->headless()) options.headless = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/automation/script_runner.h"
 #include "engine/core/asset_errors.h"
@@ -16,6 +17,9 @@ struct GameEngineOptions {
     bool draw = true;
     int width = 1280;
     int height = 720;
+    /// The window's place (none: centred) and full-screen state; windowed runs only.
+    std::optional<int> x{}, y{};
+    bool fullscreen = false;
     /// Required.
     std::unique_ptr<engine::KeyValueStore> store;
     std::unique_ptr<engine::Device> device;

@@ -45,7 +45,7 @@ public:
     }
 
     virtual void Hide() {
-        engine::Log::Info("Back {}", this->name());
+        engine::Log::Debug("Back {}", this->name());
         this->game_object()->SetActive(false);
     }
 };

@@ -115,7 +115,7 @@ void HomePopup::CoundownCoin() {
     if (!ui) return;
     const int remaining = RemainingFreeCoinSeconds();
     if (remaining > 0) {
-        Toast("Plase wait " + MinutesSeconds(remaining), false);
+        Toast("Please wait " + MinutesSeconds(remaining), false);
         return;
     }
     Toast("You got " + std::to_string(kFreeCoins) + " coins", true);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/asset_errors.h"
+#include "engine/core/assets.h"
 #include "engine/render/tween_animation.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/hazards/bomb_reactive_force.h"
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
@@ -233,26 +235,32 @@ void LevelPopup::SpawnLevel() {
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
     if (ui->hero_try() > 0 || ui->vehicle_try() > 0) level = 0;
+    engine::AssetRef<engine::Prefab> level_file = forced_template_;
     if (ui->level_try() > 0) {
         level = ui->level_try();
         ui->set_level_try(0);
+        level_file = {};
     }
 
+    for (BombReactiveForce* bomb : engine::FindObjectsOfType<BombReactiveForce>()) {
+        engine::Destroy(bomb->game_object());
+    }
     for (engine::GameObject* hazard : engine::GameObject::FindGameObjectsWithTag("damage")) {
         engine::Destroy(hazard);
     }
 
     spawn_setup_ = engine::DelayedCall(
         0.2f,
-        [this, level] {
+        [this, level, level_file] {
             UIController* ui = Controller();
             if (!ui) return;
-            if (level < 0 || level >= static_cast<int>(level_templates.size()) ||
-                !level_templates[level]) {
+            if (!level_file && (level < 0 || level >= static_cast<int>(level_templates.size()) ||
+                                !level_templates[level])) {
                 engine::Log::Error("LevelPopup: no template for level {}", level);
                 return;
             }
-            engine::GameObject* instance = level_templates[level]->Instantiate(ui->pool.get());
+            const engine::Prefab& chosen = level_file ? *level_file : *level_templates[level];
+            engine::GameObject* instance = chosen.Instantiate(ui->pool.get());
             engine::Transform* t = instance->transform();
             t->set_position(engine::Vec3(0));
             t->set_local_scale(engine::Vec3(1));
@@ -277,6 +285,22 @@ bool LevelPopup::PlayLevel(int index) {
     UIController* ui = Controller();
     if (!ui || index < 0 || index >= static_cast<int>(level_templates.size())) return false;
     forced_level_ = index;
+    if (ui->HomePopup) ui->HomePopup->game_object()->SetActive(false);
+    SpawnLevel();
+    if (ui->IngamePopup) ui->IngamePopup->Show();
+    return true;
+}
+
+bool LevelPopup::PlayLevelFile(const std::string& path) {
+    UIController* ui = Controller();
+    if (!ui) return false;
+    engine::AssetErrors errors;
+    std::shared_ptr<const engine::Prefab> loaded = engine::Assets::Load<engine::Prefab>(path, errors);
+    if (!loaded) {
+        for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
+        return false;
+    }
+    forced_template_ = engine::AssetRef<engine::Prefab>(path, loaded);
     if (ui->HomePopup) ui->HomePopup->game_object()->SetActive(false);
     SpawnLevel();
     if (ui->IngamePopup) ui->IngamePopup->Show();

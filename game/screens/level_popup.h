@@ -60,6 +60,9 @@ public:
     /// they are; the level stays chosen for the replays of this home-scene load. False when there
     /// is no such level.
     bool PlayLevel(int index);
+    /// The same with a level file that is not in the level list (a sandbox level,
+    /// "levels/sandbox_arrows.json"). False when the file does not load.
+    bool PlayLevelFile(const std::string& path);
 
     /// The level button of `index` (what a tap on it does).
     void SelectLevel(int index);
@@ -69,6 +72,8 @@ public:
 private:
     /// The level PlayLevel chose; -1 when the saved choice applies.
     int forced_level_ = -1;
+    /// The level file PlayLevelFile chose; it wins over the saved choice, a trial over it.
+    engine::AssetRef<engine::Prefab> forced_template_;
     /// The pending set-up of the last SpawnLevel.
     engine::TweenHandle spawn_setup_;
 };

@@ -1,6 +1,8 @@
 #include "game/screens/scene_data.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/scene_manager.h"
 #include "engine/ui/text.h"
@@ -26,12 +28,37 @@ void SceneData::LoadScene(SceneEnum s) {
     StartSequence(IELoadScene(s));
 }
 
+const EventHandlerList& SceneData::EventHandlers() {
+    static const EventHandlerList handlers = {
+        {EventKey::LoadScene, static_cast<void (SceneData::*)(const EventArgs&)>(&SceneData::LoadScene)}};
+    return handlers;
+}
+
+void SceneData::LoadScene(const EventArgs& args) {
+    const std::vector<SceneData*> loaders = engine::FindObjectsOfType<SceneData>();
+    if (loaders.empty() || loaders.back() != this) return;
+
+    std::optional<int> index;
+    if (!args.empty()) {
+        if (const auto* scene = std::any_cast<SceneEnum>(&args[0])) index = static_cast<int>(*scene);
+        if (const auto* number = std::any_cast<int>(&args[0])) index = *number;
+    }
+    auto* scenes = engine::SceneManager::current();
+    if (!index || !scenes || *index < 0 || *index >= scenes->scene_count_in_build()) {
+        engine::Log::Error("SceneData: a LoadScene message needs a scene of the build list (0 to {})",
+                           scenes ? scenes->scene_count_in_build() - 1 : -1);
+        return;
+    }
+    LoadScene(static_cast<SceneEnum>(*index));
+}
+
 engine::Sequence SceneData::IELoadScene(SceneEnum s) {
     auto* scenes = engine::SceneManager::current();
     if (!scenes) co_return;
-    if (content) content->SetActive(true);
     std::shared_ptr<engine::AsyncOperation> load = scenes->LoadSceneAsync(static_cast<int>(s));
+    // A scene that cannot load must not leave "Loading" on screen for good.
     if (!load) co_return;
+    if (content) content->SetActive(true);
     load->allow_scene_activation = false;
     while (!load->is_done) {
         if (load->progress < 0.9f) {
@@ -40,7 +67,7 @@ engine::Sequence SceneData::IELoadScene(SceneEnum s) {
                     "Loading " + std::to_string(static_cast<int>(load->progress * 100)) + "%";
             co_await engine::NextFrame{};
         } else {
-            engine::Log::Info("Sync >= 0.9f");
+            engine::Log::Debug("Sync >= 0.9f");
             break;
         }
     }

@@ -24,6 +24,13 @@ public:
 
     /// Loads scene `s` in the background with the loading display.
     void LoadScene(SceneEnum s);
+    /// The event bus's handler of `LoadScene`: `args[0]` is the scene, a SceneEnum or its build
+    /// index (int). Only the newest live loader answers, so a push loads the scene once however
+    /// many loaders earlier visits to the splash left alive. Anything else is logged and ignored.
+    void LoadScene(const EventArgs& args);
+
+    /// The handlers the bus registers while the loader is enabled.
+    static const EventHandlerList& EventHandlers();
 
 private:
     engine::Sequence IEStart();

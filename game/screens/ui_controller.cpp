@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/data/scene_enum.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/progression/day_counter.h"
 #include "game/run/a_sound.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/setting_popup.h"
@@ -19,6 +20,7 @@
 #include "game/screens/noti_popup.h"
 #include "game/screens/panel_money.h"
 #include "game/screens/pause_popup.h"
+#include "game/screens/shop_popup.h"
 #include "game/services/ads_adapter.h"
 
 namespace game {
@@ -95,6 +97,7 @@ void UIController::Awake() {
 
     const bool spin_available = CheckDayChange(GetNetTime().day);
     if (spin_noti) spin_noti->SetActive(spin_available);
+    DayCounter::Update(*this, GetNetTime());
 
     if (MissionData && AchievementData) {
         LoadProgressRecords(*MissionData, *AchievementData);

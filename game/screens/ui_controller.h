@@ -19,13 +19,14 @@ class PanelMoney;
 class PausePopup;
 class Popup;
 class SettingPopup;
+class ShopPopup;
 
 /// The single controller of the home scene, where all play happens: every screen reaches every
 /// other screen and the saved state through it (the saved-state properties come from
 /// SavedState). It refreshes the home-screen notice dots, requests an interstitial after idle
 /// time, loads the progress records at start-up, triggers the rating prompt and replays runs.
-/// Screens that are built by later parts of the game (shop, missions, achievements, lucky
-/// spin, rating) are held as plain popups until then.
+/// Screens that are built by later parts of the game (missions, achievements, lucky spin,
+/// rating) are held as plain popups until then.
 class UIController : public engine::Component, public SavedState {
     ENGINE_COMPONENT(UIController)
 
@@ -42,7 +43,7 @@ public:
     engine::Ref<game::IngamePopup> IngamePopup;
     engine::Ref<game::CompletePopup> CompletePopup;
     engine::Ref<game::Popup> MissionIngamePopup;
-    engine::Ref<game::Popup> ShopPopup;
+    engine::Ref<game::ShopPopup> ShopPopup;
     engine::AssetRef<game::MissionData> MissionData;
     engine::AssetRef<game::AchievementData> AchievementData;
     engine::Ref<game::Popup> MissionPopup;

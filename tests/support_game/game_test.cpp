@@ -12,6 +12,8 @@ void GameTest::Build(std::unique_ptr<engine::MemoryStore> store) {
     game::GameEngineOptions options;
     options.headless = true;
     options.draw = false;
+    options.width = screen_width;
+    options.height = screen_height;
     store_ = store.get();
     options.store = std::move(store);
     auto device = std::make_unique<engine::FakeDevice>();
@@ -31,13 +33,14 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() {
     engine_.reset();
+    script_output_.reset();
     engine::Log::StopCapture();
     engine::ResetStatics();
 }
 
 void GameTest::Script(const std::string& commands) {
-    engine::ScriptRunner runner(*engine_, game::MakeScriptHooks(*engine_),
-                                std::filesystem::temp_directory_path() / "rideduzu_test_output");
+    if (!script_output_) script_output_ = std::make_unique<engine::test::TempDir>();
+    engine::ScriptRunner runner(*engine_, game::MakeScriptHooks(*engine_), script_output_->path());
     testing::internal::CaptureStderr();
     const int code = runner.RunText(commands, "test script");
     testing::internal::GetCapturedStderr();

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/fake_device.h"
 #include "engine/platform/memory_store.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -48,10 +49,18 @@ public:
     /// Asset errors met while building the engine.
     engine::AssetErrors errors;
 
+protected:
+    /// The off-screen surface's size in pixels; set it before SetUp to lay screens out at
+    /// another window shape.
+    int screen_width = 1280;
+    int screen_height = 720;
+
 private:
     void Build(std::unique_ptr<engine::MemoryStore> store);
 
     std::unique_ptr<engine::Engine> engine_;
+    /// Where Script() writes screenshots and dumps: a folder of this test's own.
+    std::unique_ptr<engine::test::TempDir> script_output_;
     engine::MemoryStore* store_ = nullptr;
     engine::FakeDevice* device_ = nullptr;
 };

@@ -148,11 +148,11 @@ TEST_F(AudioSystemTest, NoAudioDeviceMeansSilenceAndOneLogLine) {
         EXPECT_EQ(mixer.last_mix().size(), static_cast<std::size_t>(2 * kN));
     }
     int lines = 0;
+    // One line a player reads; the library's own reason goes to the debug log only.
     for (const auto& line : engine::Log::Captured()) {
-        if (line.text.find("audio:") != std::string::npos) {
-            ++lines;
-            EXPECT_NE(line.text.find("no audio device"), std::string::npos) << line.text;
-        }
+        if (line.level == engine::LogLevel::Debug) continue;
+        ++lines;
+        EXPECT_NE(line.text.find("no audio device"), std::string::npos) << line.text;
     }
     EXPECT_EQ(lines, 1);
     if (previous) {

@@ -9,7 +9,7 @@
 #include "engine/audio/synth.h"
 #include "engine/core/assets.h"
 #include "tests/engine/audio/signal_measure.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine::test {
 namespace {

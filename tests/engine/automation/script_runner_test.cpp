@@ -131,8 +131,8 @@ TEST_F(ScriptRunnerTest, NamesResolveByTypeFieldPathAndName) {
 }
 
 TEST_F(ScriptRunnerTest, QuotedWordsKeepTheirSpaces) {
-    EXPECT_EQ(engine::SplitScriptLine(R"(expect-text a "Plase wait 01:15" # x)"),
-              (std::vector<std::string>{"expect-text", "a", "Plase wait 01:15"}));
+    EXPECT_EQ(engine::SplitScriptLine(R"(expect-text a "Please wait 01:15" # x)"),
+              (std::vector<std::string>{"expect-text", "a", "Please wait 01:15"}));
     EXPECT_EQ(engine::SplitScriptLine(R"(expect-text a "")"), (std::vector<std::string>{"expect-text", "a", ""}));
     EXPECT_TRUE(engine::SplitScriptLine("   # only a comment").empty());
 }

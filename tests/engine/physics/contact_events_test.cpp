@@ -369,5 +369,77 @@ TEST_F(ContactEventsTest, ABoxOnChainSegmentsIsOneContact) {
     EXPECT_EQ(log->stay, 61);
 }
 
+// A contact that begins and ends inside one fixed step (between two dispatches) must still be
+// heard: a figure flung at 400 units/s crosses a 1.5-wide zone in a fraction of a step.
+class ContactWithinOneStepTest : public PhysicsTest {
+public:
+    GameObject* Mover(Vec2 at, Vec2 velocity, float mass) {
+        GameObject* mover = Make("mover");
+        mover->transform()->set_position(Vec3(at, 0));
+        auto* rb = mover->AddComponent<Rigidbody2D>();
+        rb->set_gravity_scale(0);
+        rb->set_mass(mass);
+        rb->set_velocity(velocity);
+        mover->AddComponent<engine::BoxCollider2D>()->set_size({0.5f, 0.5f});
+        return mover;
+    }
+    /// Steps one at a time and returns the steps after which `log` heard anything.
+    std::vector<int> StepsHeard(int count, const std::vector<ContactLog*>& logs) {
+        std::vector<int> heard;
+        size_t before = 0;
+        for (int i = 0; i < count; ++i) {
+            Steps(1);
+            size_t now = 0;
+            for (ContactLog* log : logs) now += log->calls.size();
+            if (now != before) heard.push_back(i);
+            before = now;
+        }
+        return heard;
+    }
+};
+
+TEST_F(ContactWithinOneStepTest, AFastBodyCrossingAThinTriggerHearsOneEnterAndOneExit) {
+    GameObject* zone = Make("zone");
+    zone->transform()->set_position(Vec3(4, 0, 0));
+    auto* box = zone->AddComponent<engine::BoxCollider2D>();
+    box->set_size({1.5f, 4});
+    box->set_is_trigger(true);
+    auto* zone_log = zone->AddComponent<ContactLog>();
+    GameObject* mover = Mover({0, 0}, {400, 0}, 1);
+    auto* mover_log = mover->AddComponent<ContactLog>();
+
+    const std::vector<int> heard = StepsHeard(3, {zone_log, mover_log});
+
+    ASSERT_GT(mover->transform()->position().x, 8.f) << "the mover must have crossed the zone";
+    EXPECT_EQ(heard.size(), 1u) << "enter and exit come out of one step";
+    for (ContactLog* log : {zone_log, mover_log}) {
+        EXPECT_EQ(log->trigger_enter, 1);
+        EXPECT_EQ(log->trigger_stay, 0);
+        EXPECT_EQ(log->trigger_exit, 1);
+    }
+    EXPECT_EQ(mover_log->calls,
+              (std::vector<std::string>{"trigger_enter:zone", "trigger_exit:zone"}));
+}
+
+TEST_F(ContactWithinOneStepTest, ASolidBlowThatPartsInsideOneStepHearsOneEnterAndOneExit) {
+    // A heavy fast block strikes a light one: they touch and part again within the sub-steps of
+    // a single fixed step.
+    GameObject* block = Box("block", {3, 0}, 0.05f);
+    block->GetComponent<Rigidbody2D>()->set_gravity_scale(0);
+    auto* block_log = block->AddComponent<ContactLog>();
+    GameObject* mover = Mover({0, 0.6f}, {400, 0}, 50);
+    auto* mover_log = mover->AddComponent<ContactLog>();
+
+    const std::vector<int> heard = StepsHeard(3, {block_log, mover_log});
+
+    EXPECT_EQ(heard.size(), 1u) << "enter and exit come out of one step";
+    for (ContactLog* log : {block_log, mover_log}) {
+        EXPECT_EQ(log->enter, 1);
+        EXPECT_EQ(log->stay, 0);
+        EXPECT_EQ(log->exit, 1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
+

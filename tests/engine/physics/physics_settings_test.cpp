@@ -52,6 +52,7 @@ TEST_F(PhysicsSettingsTest, TheGamesSettingsLoadCleanly) {
     engine::Layers::SetName(8, "MapObject");
     engine::Layers::SetName(15, "Enemy");
     engine::Layers::SetName(14, "camera_zone");
+    engine::Layers::SetName(16, "arrow");
     // The fixture reads the repository's assets folder (tests run from the source folder).
     engine::AssetErrors errors;
     const PhysicsSettings s = PhysicsSettings::Load(errors);

@@ -59,6 +59,30 @@ TEST_F(TransformSyncTest, AKinematicBodyMovedByItsTransformCarriesWhatStandsOnIt
     EXPECT_NEAR(prb->velocity().y, 0, 1e-4f) << "the sweep velocity does not stay";
 }
 
+TEST_F(TransformSyncTest, ScalingTheParentOfABodyReshapesItsColliders) {
+    // A dynamic and a kinematic body under one parent that grows, as a screen does when it opens.
+    GameObject* panel = Make("panel");
+    panel->transform()->set_local_scale(Vec3(0.5f));
+    for (const RigidbodyType2D type : {RigidbodyType2D::Dynamic, RigidbodyType2D::Kinematic}) {
+        GameObject* holder = Make(type == RigidbodyType2D::Dynamic ? "dynamic" : "kinematic");
+        holder->transform()->SetParent(panel->transform(), false);
+        auto* rb = holder->AddComponent<Rigidbody2D>();
+        rb->set_body_type(type);
+        rb->set_gravity_scale(0);
+        GameObject* child = Make("shape");
+        child->transform()->SetParent(holder->transform(), false);
+        auto* box = child->AddComponent<engine::BoxCollider2D>();
+        box->set_size({2, 2});
+        Steps(1);
+        EXPECT_NEAR(box->bounds().extents.x, 0.5f, 1e-3f);
+        panel->transform()->set_local_scale(Vec3(1));
+        Steps(1);
+        EXPECT_NEAR(box->bounds().extents.x, 1.0f, 1e-3f) << (type == RigidbodyType2D::Dynamic ? "dynamic" : "kinematic");
+        panel->transform()->set_local_scale(Vec3(0.5f));
+        Steps(1);
+    }
+}
+
 TEST_F(TransformSyncTest, AFarJumpOfAKinematicBodyIsATeleport) {
     GameObject* platform = Make("platform");
     auto* prb = platform->AddComponent<Rigidbody2D>();

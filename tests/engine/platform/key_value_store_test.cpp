@@ -9,7 +9,7 @@
 
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {

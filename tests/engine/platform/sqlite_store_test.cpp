@@ -19,7 +19,7 @@
 
 #include "engine/core/log.h"
 #include "tests/engine/platform/scoped_env.h"
-#include "tests/engine/platform/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {

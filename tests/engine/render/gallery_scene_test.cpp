@@ -6,6 +6,7 @@
 #include "engine/render/art_gallery.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/ui/ui_components.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {
@@ -30,7 +31,8 @@ TEST_F(GallerySceneTest, ShowsEveryRendererKindAndEveryArtFile) {
     EXPECT_TRUE(engine().scenes().last_errors().empty())
         << engine().scenes().last_errors().messages().front();
     Frames(30);
-    system().RequestScreenshot("/tmp/render_gallery.png");
+    engine::test::TempDir shots;
+    system().RequestScreenshot((shots.path() / "render_gallery.png").string());
     Frames(1);
     EXPECT_TRUE(system().last_screenshot_ok());
 

@@ -9,6 +9,7 @@
 #include "engine/render/render_device.h"
 #include "engine/render/text_cache.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -110,9 +111,8 @@ TEST_F(RenderDeviceTest, ClipRectanglesNestAndPopBack) {
 
 TEST_F(RenderDeviceTest, SavePngWritesWhatWasDrawn) {
     device_->FillRect({0, 0, 160, 200}, Color{1, 0, 0, 1});
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "rideduzu_render" / "save.png").string();
-    std::filesystem::remove(path);
+    engine::test::TempDir dir;
+    const std::string path = (dir.path() / "save.png").string();
     ASSERT_TRUE(device_->SavePng(path));
     engine::SurfacePtr image(IMG_Load(path.c_str()));
     ASSERT_NE(image, nullptr);
@@ -164,6 +164,33 @@ TEST_F(RenderDeviceTest, TextImagesAreBuiltOncePerKeyAndTintedWhenDrawn) {
     }
     EXPECT_NE(texts.Get(key)->outline_texture, nullptr);
     EXPECT_EQ(texts.Get(engine::TextKey{.text = ""}), nullptr);
+}
+
+TEST_F(RenderDeviceTest, AnOutlinedTextBreaksItsOutlineOnTheSameLinesAsItsFill) {
+    engine::TextCache& texts = device_->texts();
+    engine::FontCache& fonts = device_->fonts();
+    const std::string words = "SPIN NOW";
+    const int one_line = static_cast<int>(fonts.Measure(words, engine::FontFace::Bold, 40).x);
+    // Wrap widths just above the fill's one-line width: the wider outline glyphs no longer fit
+    // there, and breaking on their own they would take a second line.
+    for (int slack : {1, 3, 6}) {
+        engine::TextKey key{.text = words, .face = engine::FontFace::Bold, .pixel_size = 40,
+                            .outline = 4, .wrap_width = one_line + slack};
+        const engine::TextImage* image = texts.Get(key);
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->outline_texture, nullptr);
+        const int line = fonts.LineHeight(engine::FontFace::Bold, 40);
+        EXPECT_LT(image->fill->height(), 2 * line) << "slack " << slack << ": fill on one line";
+        EXPECT_EQ(image->outline_texture->height(), image->fill->height() + 2 * key.outline)
+            << "slack " << slack;
+    }
+    // A narrow box still breaks both the same way.
+    engine::TextKey narrow{.text = words, .face = engine::FontFace::Bold, .pixel_size = 40,
+                           .outline = 4, .wrap_width = one_line / 2 + 10};
+    const engine::TextImage* image = texts.Get(narrow);
+    ASSERT_NE(image, nullptr);
+    EXPECT_GT(image->fill->height(), fonts.LineHeight(engine::FontFace::Bold, 40));
+    EXPECT_EQ(image->outline_texture->height(), image->fill->height() + 2 * narrow.outline);
 }
 
 TEST_F(RenderDeviceTest, TextImagesNotDrawnForAWhileAreReleased) {

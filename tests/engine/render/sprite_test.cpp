@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_cache.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {
@@ -31,16 +32,16 @@ TEST_F(SpriteTest, AMissingArtFileIsALoadErrorNamingIt) {
 }
 
 TEST_F(SpriteTest, ATemplateNamingMissingArtReportsFileObjectAndField) {
-    const std::string path = "/tmp/rideduzu_render_missing_art.json";
-    std::ofstream(path) << R"({ "name": "Broken", "objects": [ { "name": "coin", "components": [
+    engine::test::TempDir dir;
+    std::ofstream(dir.path() / "missing_art.json") << R"({ "name": "Broken", "objects": [ { "name": "coin", "components": [
         { "type": "SpriteRenderer", "sprite": "art/ui/gone.svg" } ] } ] })";
     const std::filesystem::path root = engine::Assets::root();
-    engine::Assets::SetRoot("/");
-    engine().scenes().LoadSceneFileNow("tmp/rideduzu_render_missing_art.json");
+    engine::Assets::SetRoot(dir.path());
+    engine().scenes().LoadSceneFileNow("missing_art.json");
     engine::Assets::SetRoot(root);
     const auto& messages = engine().scenes().last_errors().messages();
     ASSERT_FALSE(messages.empty());
-    EXPECT_NE(messages[0].find("tmp/rideduzu_render_missing_art.json"), std::string::npos)
+    EXPECT_NE(messages[0].find("missing_art.json"), std::string::npos)
         << messages[0];
     EXPECT_NE(messages[0].find("SpriteRenderer.sprite"), std::string::npos) << messages[0];
     EXPECT_NE(messages[0].find("art/ui/gone.svg: missing art file"), std::string::npos)
@@ -122,14 +123,15 @@ TEST_F(SpriteTest, RastersBeyondTheBudgetAreReleasedOldestFirst) {
 }
 
 TEST_F(SpriteTest, ASideFileSetsPixelsPerUnitAndNineSliceBorder) {
-    const std::filesystem::path dir = "/tmp/rideduzu_render_assets/art";
+    engine::test::TempDir root;
+    const std::filesystem::path dir = root.path() / "art";
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "panel.svg") << kSvg;
     std::ofstream(dir / "panel.svg.json")
         << R"({ "pixels_per_unit": 50, "border": [10, 20, 30, 40] })";
     std::ofstream(dir / "bad.svg") << kSvg;
     std::ofstream(dir / "bad.svg.json") << R"({ "border": [10] })";
-    engine::Assets::SetRoot("/tmp/rideduzu_render_assets");
+    engine::Assets::SetRoot(root.path());
     engine::AssetErrors errors;
     auto panel = engine::Assets::Load<Sprite>("art/panel.svg", errors);
     ASSERT_NE(panel, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace {
@@ -52,7 +53,8 @@ TEST_F(WorldRenderTest, PixelProbesOfASmallScene) {
     Box("circle", {-6, 3, 0}, {2, 2}, Color{0, 1, 0, 1}, 0, ShapeKind::Circle);
 
     system().DrawFrame();
-    ASSERT_TRUE(device().SavePng("/tmp/render_probes.png"));
+    engine::test::TempDir shots;
+    ASSERT_TRUE(device().SavePng((shots.path() / "render_probes.png").string()));
     struct Probe {
         int x, y;
         SDL_Color want;
@@ -196,8 +198,8 @@ TEST_F(TextAndLineTest, ScreenshotsAreWrittenFromTheNextFrameAndDrawingCanBeSkip
     system().set_rendering_enabled(false);
     Frames(2);
     EXPECT_EQ(device().frame(), 0u);
-    const std::string path = "/tmp/rideduzu_render_shot.png";
-    std::remove(path.c_str());
+    engine::test::TempDir shots;
+    const std::string path = (shots.path() / "shot.png").string();
     system().RequestScreenshot(path);
     Frames(1);
     EXPECT_TRUE(system().last_screenshot_ok());

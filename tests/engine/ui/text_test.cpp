@@ -114,28 +114,6 @@ TEST_F(TextTest, WrapsAtItsWidthAndDrawsItsOutline) {
     EXPECT_GT(yellow, 100);
 }
 
-TEST_F(TextTest, ShrinkToFitKeepsOneLineInsideItsWidth) {
-    struct FitCase {
-        const char* text;
-        bool shrinks;
-    };
-    const FitCase cases[] = {{"12", false}, {"Score: 1234567", true}, {"Score: 9999999", true}};
-    for (const FitCase& c : cases) {
-        SCOPED_TRACE(c.text);
-        engine::Text* label = MakeText(c.text, {400, 90});
-        label->font_size = 72;
-        label->bold = true;
-        label->outline_width = 6;
-        label->shrink_to_fit = true;
-        DrawUi();
-        EXPECT_LE(label->drawn_size().x, 400);
-        EXPECT_LT(label->drawn_size().y, 72 * 1.6f) << "one line";
-        EXPECT_EQ(label->text_key().pixel_size < 72, c.shrinks);
-        engine::Destroy(label->game_object());
-        Frames(1);
-    }
-}
-
 TEST_F(TextTest, SharpAtItsNaturalSize) {
     // A text at scale 1 sits on whole pixels: its glyph edges are not smeared into many greys.
     engine::Text* label = MakeText("IIII", {400, 100});

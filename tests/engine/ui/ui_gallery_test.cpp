@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
+#include "tests/support/temp_dir.h"
 #include "tests/engine/ui/ui_pixels.h"
 #include "tests/support/engine_test.h"
 
@@ -61,7 +62,8 @@ TEST_F(UiGalleryTest, ShowsTheUiElementsBesideTheWorld) {
     // Scroll the level list a little so that a row is cut by the viewport's edge.
     Input::InjectScroll(*ui_->ScreenCenterOf(Find("ui_gallery/panel/scroll")), -1);
     Frames(20);
-    render_->RequestScreenshot("/tmp/ui_gallery.png");
+    engine::test::TempDir shots;
+    render_->RequestScreenshot((shots.path() / "ui_gallery.png").string());
     Frames(1);
     ASSERT_TRUE(render_->last_screenshot_ok());
 
@@ -134,7 +136,8 @@ TEST_F(UiGalleryTest, TurnedAndScaledElementsDrawWhereTheyAre) {
     popup->transform()->set_local_scale({0.6f, 0.6f, 1});
 
     Frames(1);
-    render_->RequestScreenshot("/tmp/ui_transforms.png");
+    engine::test::TempDir shots;
+    render_->RequestScreenshot((shots.path() / "ui_transforms.png").string());
     Frames(1);
     ASSERT_TRUE(render_->last_screenshot_ok());
     render_->DrawFrame();

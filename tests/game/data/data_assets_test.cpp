@@ -148,9 +148,9 @@ TEST_F(DataAssetsTest, ShapeErrorsNameTheFileAndTheEntry) {
 
 TEST_F(DataAssetsTest, FirstMatchingSkinWinsAndNoneMeansNoRecolouring) {
     game::HeroSkin table;
-    table.skins = {{.hero = hero::bat, .colors = {engine::Color::Black()}},
-                   {.hero = hero::iron, .colors = {}},
-                   {.hero = hero::bat, .colors = {engine::Color::White()}}};
+    table.skins = {{.hero = hero::bat, .name = "A", .colors = {engine::Color::Black()}},
+                   {.hero = hero::iron, .name = "B", .colors = {}},
+                   {.hero = hero::bat, .name = "C", .colors = {engine::Color::White()}}};
     EXPECT_EQ(table.Find(hero::bat), &table.skins[0]);
     EXPECT_EQ(table.Find(hero::iron), &table.skins[1]);
     EXPECT_EQ(table.Find(hero::doll), nullptr);

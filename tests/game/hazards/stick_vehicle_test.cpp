@@ -98,13 +98,14 @@ TEST_F(StickVehicleTest, StartSeatsTheRiderOnTheVehicle) {
     EXPECT_EQ(rider->stick_vehicle.get(), pairing);
     EXPECT_EQ(rider->transform()->parent(), ride->transform());
     EXPECT_EQ(rider->init_posture, game::stick_posture::ride_bike);
-    if (pairing->static_stickman) {
-        for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
-            EXPECT_TRUE(body->is_kinematic()) << body->name();
-        }
-        for (auto* col : rider->game_object()->GetComponentsInChildren<engine::Collider2D>()) {
-            EXPECT_FALSE(col->enabled()) << col->name();
-        }
+    // The shipped templates seat their rider as a fixed picture; should one change, this says
+    // so instead of silently skipping the checks below.
+    ASSERT_TRUE(pairing->static_stickman);
+    for (auto* body : rider->game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
+        EXPECT_TRUE(body->is_kinematic()) << body->name();
+    }
+    for (auto* col : rider->game_object()->GetComponentsInChildren<engine::Collider2D>()) {
+        EXPECT_FALSE(col->enabled()) << col->name();
     }
     RealSeconds(2);
     EXPECT_FALSE(ride->is_launched()) << "in a run the launch button starts the vehicle";

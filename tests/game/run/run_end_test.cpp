@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/assets.h"
-#include "engine/physics/box_collider_2d.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/image.h"
 #include "game/data/mission_data.h"
@@ -107,30 +106,11 @@ TEST_F(RunEndTest, AHitWithinFourSecondsKeepsTheFigureFromResting) {
         figure().bone_impact_time = engine::Time::time();
     }
     EXPECT_FALSE(Counting());
-    // 15 s after launch a figure still in flight, touching nothing, is not resting ...
+    // 15 s after launch it counts as resting whatever happens.
     for (int i = 0; i < 4; ++i) {
         RealSeconds(2);
         figure().bone_impact_time = engine::Time::time();
     }
-    EXPECT_FALSE(Counting());
-    // ... but one that lies against something is, whatever happens.
-    engine::GameObject* floor = engine().world().CreateGameObject("floor");
-    game::Bone::collisions.emplace_back(floor->AddComponent<engine::BoxCollider2D>());
-    RealSeconds(1.2);
-    EXPECT_TRUE(Counting());
-}
-
-TEST_F(RunEndTest, AFigureInFlightRestsAfterThirtySeconds) {
-    Launch();
-    // Kept flying faster than the resting speed, touching nothing.
-    for (int second = 0; second < 29; ++second) {
-        for (auto* part : figure().game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
-            part->set_velocity(engine::Vec2(2, 0));
-        }
-        RealSeconds(1);
-    }
-    EXPECT_FALSE(Counting());
-    RealSeconds(1.8);
     EXPECT_TRUE(Counting());
 }
 

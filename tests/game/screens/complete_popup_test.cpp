@@ -1,5 +1,7 @@
 #include "game/screens/complete_popup.h"
 
+#include "engine/tween/tween.h"
+
 #include "game/progression/mission_string.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
@@ -289,8 +291,11 @@ TEST_F(SmallScreensTest, WinLeadsToTheMenuOnceAfterEightTenths) {
     win.GetBonus();  // does nothing: no scene change follows
     RealSeconds(1.0);
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Home));
+    auto& tweens = *engine::TweenManager::current();
     win.Next();
+    const std::size_t scheduled = tweens.active_count();
     win.Next();
+    EXPECT_EQ(tweens.active_count(), scheduled) << "a second Next schedules nothing more";
     RealSeconds(0.7);
     EXPECT_EQ(engine().scenes().active_scene_index(), static_cast<int>(game::SceneEnum::Home));
     RealSeconds(0.2);

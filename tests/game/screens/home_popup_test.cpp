@@ -31,7 +31,7 @@ TEST_F(HomePopupTest, AnEarlyPressShowsTheWait) {
     Wait(225 - engine::Time::realtime_since_startup());
     home().CoundownCoin();
     Frames(1);
-    EXPECT_EQ(Toast(), "Plase wait 01:15");
+    EXPECT_EQ(Toast(), "Please wait 01:15");
     SettleCoins();
     EXPECT_EQ(ui().coin(), 0);
 }
@@ -50,7 +50,7 @@ TEST_F(HomePopupTest, EachGrantWaitsAMinuteLonger) {
     Wait(669 - engine::Time::realtime_since_startup());
     home().CoundownCoin();
     Frames(1);
-    EXPECT_EQ(Toast(), "Plase wait 00:01");
+    EXPECT_EQ(Toast(), "Please wait 00:01");
     Wait(1.1);
     home().CoundownCoin();
     SettleCoins();

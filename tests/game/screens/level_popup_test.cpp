@@ -1,7 +1,9 @@
 #include "game/screens/level_popup.h"
 
 #include "engine/render/tween_animation.h"
+#include "engine/audio/audio_source.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/stickman.h"
@@ -305,10 +307,14 @@ TEST_F(LevelPopupTest, RespawnSwapsTheFigureForTheNewVehicle) {
 TEST_F(LevelPopupTest, ClosingTheListReturnsHomeWithMusic) {
     OpenList();
     EXPECT_FALSE(ui().HomePopup->game_object()->active_self());
+    ASSERT_TRUE(ui().ASound && ui().ASound->source());
+    ui().ASound->Stop();
+    ASSERT_FALSE(ui().ASound->source()->is_playing());
     levels().Hide();
     Frames(1);
     EXPECT_FALSE(levels().game_object()->active_self());
     EXPECT_TRUE(ui().HomePopup->game_object()->active_self());
+    EXPECT_TRUE(ui().ASound->source()->is_playing()) << "the home music starts again";
 }
 
 TEST_F(LevelPopupTest, PlayLevelGoesStraightIntoALevelAndKeepsTheSavedChoice) {

@@ -32,7 +32,7 @@ public:
         engine::ComponentRegistry::Register<TestPopup>();
         engine::ComponentRegistry::Register<TestPersistentPopup>();
         // A folder of popup resources of our own, beside a copy of nothing else.
-        root = std::filesystem::temp_directory_path() / "rideduzu_popup_singleton_test";
+        root = root_dir.path();
         std::filesystem::create_directories(root / "templates" / "popup");
         for (const char* type : {"TestPopup", "TestPersistentPopup"}) {
             std::ofstream(root / "templates" / "popup" / (std::string(type) + ".json"))
@@ -54,9 +54,9 @@ public:
     void TearDown() override {
         engine::Assets::SetRoot("assets");
         engine::Assets::ClearCache();
-        std::filesystem::remove_all(root);
         GameTest::TearDown();
     }
+    engine::test::TempDir root_dir;
     std::filesystem::path root;
     game::UIManager* manager = nullptr;
     game::UIManagerDontDestroyOnload* persistent = nullptr;
