@@ -10,8 +10,6 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/joint_2d.h"
-#include "engine/physics/layer_mask.h"
-#include "engine/physics/physics_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
@@ -580,10 +578,25 @@ void Stickman::LateUpdate() {
 
 void Stickman::LiftOutOfGround() {
     // Ground is a one-sided line: what ends up under it may rise through it, but nothing
-    // makes it. When a segment end is found under the line (a ray up meets its underside),
-    // the whole figure is lifted by that much, so no joint is pulled open by it.
-    static const int ground_mask = engine::LayerMask::GetMask({"ground"});
+    // makes it. When a segment end is found under the level's terrain line, the whole figure is
+    // lifted by that much, so no joint is pulled open by it.
     if (!rig) return;
+    if (!ground_line_read_) {
+        ground_line_read_ = true;
+        for (engine::GameObject* ground : engine::GameObject::FindGameObjectsWithTag("ground")) {
+            const auto* line = ground->GetComponent<engine::EdgeCollider2D>();
+            if (!line || !line->one_sided()) continue;
+            const engine::Mat4& m = ground->transform()->local_to_world();
+            for (const engine::Vec2& p : line->points()) {
+                ground_line_.emplace_back(m * engine::Vec4(p, 0, 1));
+            }
+            // Written right to left to hold from above; read left to right.
+            if (ground_line_.size() > 1 && ground_line_.front().x > ground_line_.back().x)
+                std::reverse(ground_line_.begin(), ground_line_.end());
+            break;
+        }
+    }
+    if (ground_line_.size() < 2) return;
     float lift = 0;
     for (engine::Transform* segment : Segments()) {
         if (!segment) continue;
@@ -595,11 +608,14 @@ void Stickman::LiftOutOfGround() {
         const engine::Mat4& m = segment->local_to_world();
         for (const engine::Vec2 end : {box->offset() + axis, box->offset() - axis}) {
             const engine::Vec2 p(m * engine::Vec4(end, 0, 1));
-            const engine::RaycastHit2D hit =
-                engine::Physics2D::Raycast(p, engine::Vec2(0, 1), kGroundLiftReach, ground_mask);
-            const auto* line = dynamic_cast<const engine::EdgeCollider2D*>(hit.collider);
-            if (!line || !line->one_sided() || hit.normal.y >= 0) continue;
-            lift = std::max(lift, hit.distance + kGroundLiftClearance);
+            if (p.x <= ground_line_.front().x || p.x >= ground_line_.back().x) continue;
+            const auto right = std::upper_bound(
+                ground_line_.begin(), ground_line_.end(), p.x,
+                [](float x, const engine::Vec2& point) { return x < point.x; });
+            const engine::Vec2 b = *right, a = *(right - 1);
+            const float t = b.x - a.x > 1e-6f ? (p.x - a.x) / (b.x - a.x) : 1.0f;
+            const float depth = a.y + (b.y - a.y) * t - p.y;
+            if (depth > 0 && depth < kGroundLiftReach) lift = std::max(lift, depth + kGroundLiftClearance);
         }
     }
     if (lift > 0) rig->set_position(rig->position() + engine::Vec2(0, lift));

@@ -134,6 +134,9 @@ private:
     std::vector<engine::Ref<Bone>> bones_;
     /// The figure's own joints (both ends on its bodies), parents before children.
     std::vector<engine::Ref<engine::Joint2D>> joints_;
+    /// The level's terrain line, left to right, read once when first needed.
+    std::vector<engine::Vec2> ground_line_;
+    bool ground_line_read_ = false;
     bool is_home_intro_ = false;
     enum class LaunchStep { None, Pending, Running };
     LaunchStep launch_step_ = LaunchStep::None;
