@@ -1,9 +1,13 @@
 // What the component model costs per frame: one engine frame of 2,000 objects, each with one
 // component that does a little work in Update, against a bare loop that calls one virtual
-// function on 2,000 plain objects doing the same work. Prints the ratio (goal: at most 3).
+// function on 2,000 plain objects doing the same work. The bare call is a real virtual call:
+// the objects are hidden from the optimiser and the function is never inlined, so the compiler
+// cannot turn the loop into a load-add-store. The two sides run in turn, frame against loop,
+// and the ratio printed is the median of those interleaved pairs (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <memory>
@@ -33,10 +37,31 @@ struct BareBase {
     virtual ~BareBase() = default;
     virtual void Update(float dt) = 0;
 };
-struct BareSpinner final : BareBase {
+struct BareSpinner : BareBase {
     float angle = 0;
-    void Update(float dt) override { angle += dt * 90.0f; }
+    [[gnu::noinline]] void Update(float dt) override { angle += dt * 90.0f; }
 };
+
+// 2,000 plain objects behind pointers the optimiser cannot see through.
+std::vector<std::unique_ptr<BareBase>> MakeBareObjects() {
+    std::vector<std::unique_ptr<BareBase>> objects;
+    for (int i = 0; i < kObjects; ++i) {
+        BareBase* o = new BareSpinner();
+        benchmark::DoNotOptimize(o);
+        objects.emplace_back(o);
+    }
+    return objects;
+}
+
+void RunBare(std::vector<std::unique_ptr<BareBase>>& objects, float dt) {
+    for (auto& o : objects) {
+        BareBase* p = o.get();
+        benchmark::DoNotOptimize(p);
+        p->Update(dt);
+    }
+    benchmark::ClobberMemory();
+}
+
 
 std::unique_ptr<engine::Engine> MakeEngine(int objects = kObjects) {
     engine::EngineConfig config;
@@ -72,13 +97,29 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 
 void BM_BareLoop(benchmark::State& state) {
-    std::vector<std::unique_ptr<BareBase>> objects;
-    for (int i = 0; i < kObjects; ++i) objects.push_back(std::make_unique<BareSpinner>());
-    for (auto _ : state) {
-        for (auto& o : objects) o->Update(1.0f / 60.0f);
-        benchmark::ClobberMemory();
-    }
+    auto objects = MakeBareObjects();
+    for (auto _ : state) RunBare(objects, 1.0f / 60.0f);
     sink += static_cast<BareSpinner*>(objects[0].get())->angle;
+}
+
+// Frame and bare loop in turn; per pair the frame's time over the loop's.
+double InterleavedMedianRatio(int pairs) {
+    auto engine = MakeEngine();
+    auto objects = MakeBareObjects();
+    float dt = 1.0f / 60.0f;
+    benchmark::DoNotOptimize(dt);
+    std::vector<double> ratios;
+    constexpr int kRounds = 20;  // each side repeated, so that one sample is well above the clock's grain
+    for (int i = 0; i < pairs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRounds; ++k) engine->RunFrames(1);
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRounds; ++k) RunBare(objects, dt);
+        const auto t2 = std::chrono::steady_clock::now();
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
+    }
+    return Median(ratios);
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -115,8 +156,10 @@ int main(int argc, char** argv) {
     const double empty_ns = Median(empty_runs);
     const double bare_ns = Median(bare_runs);
     if (bare_ns > 0) {
-        std::printf("ratio frame/bare: %.2f (a frame of %d objects with an Update component; goal <= 3)\n",
-                    engine_ns / bare_ns, kObjects);
+        std::printf("ratio frame/bare: %.2f (median of interleaved pairs: a frame of %d objects "
+                    "with an Update component against a virtual call on as many plain objects; "
+                    "goal <= 2)\n",
+                    InterleavedMedianRatio(201), kObjects);
         std::printf("of which the frame's fixed cost with no objects: %.0f ns; per object: %.2f ns "
                     "against %.2f ns bare\n",
                     empty_ns, (engine_ns - empty_ns) / kObjects, bare_ns / kObjects);

@@ -4,6 +4,8 @@
 // contact dispatch (every body has a component that counts its contacts); the bare run makes
 // the same Box2D calls with nothing around them. Prints "ratio layer/raw" at the end.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -295,6 +297,29 @@ void BM_Raw(benchmark::State& state) {
 BENCHMARK(BM_Raw)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(5);
 
+// The two sides in turn, layer then bare, each on a fresh world; per pair the layer's time over
+// the bare one's, so that both sides of a pair see the same machine. The median is printed.
+double InterleavedRatio(int pairs) {
+    std::vector<double> ratios;
+    for (int p = 0; p < pairs; ++p) {
+        auto e = MakeEngine();
+        BuildLayerWorld(e->world());
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) e->RunFrames(1, kDt);
+        const auto t1 = std::chrono::steady_clock::now();
+        e.reset();
+        RawWorld raw = BuildRawWorld();
+        const auto t2 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSteps; ++i) StepRaw(raw);
+        const auto t3 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(raw.bodies.front()->GetPosition());
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t3 - t2).count());
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return ratios[ratios.size() / 2];
+}
+
 // Keeps each benchmark's time per iteration to print the ratio after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -322,11 +347,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.Time("BM_Raw");
-    const double layer = reporter.Time("BM_Layer");
-    if (raw > 0 && layer > 0) {
-        std::printf("ratio layer/raw: %.3f (medians; goal at most 1.3)\n", layer / raw);
-    }
+    std::printf("ratio layer/raw: %.3f (median of 9 interleaved pairs; goal at most 1.3)\n",
+                InterleavedRatio(9));
     benchmark::Shutdown();
     return 0;
 }

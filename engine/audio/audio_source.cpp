@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/asset_errors.h"
 #include "engine/core/assets.h"
+#include "engine/core/event.h"
 #include "engine/core/field_visitor.h"
 
 namespace engine {
@@ -19,6 +20,11 @@ void AudioSource::Fields(FieldVisitor& v) {
 
 void AudioSource::Validate(AssetErrors& errors) const {
     if (volume_ < 0 || volume_ > 1) errors.AddField("volume", "must be between 0 and 1");
+}
+
+void AudioSource::Actions(ActionVisitor& v) {
+    v("Play", [this] { Play(); });
+    v("Stop", [this] { Stop(); });
 }
 
 void AudioSource::Inspect(FieldVisitor& v) {

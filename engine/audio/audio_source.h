@@ -23,6 +23,8 @@ public:
     void Fields(FieldVisitor& v) override;
     /// The designer fields, then "is_playing" and "time".
     void Inspect(FieldVisitor& v) override;
+    /// "Play" and "Stop" for wired events (a click when a level button is pressed).
+    void Actions(ActionVisitor& v) override;
     /// A volume outside 0..1 is a template error.
     void Validate(AssetErrors& errors) const override;
     unsigned FrameCallMask() const override { return kNoFrameCalls; }

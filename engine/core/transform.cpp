@@ -36,17 +36,18 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
     if (parent_) {
-        list = &parent_->children_;
-    } else if (Scene* scene = game_object()->scene_) {
-        for (GameObject* r : scene->roots()) roots.push_back(r->transform());
-        list = &roots;
+        const auto& list = parent_->children_;
+        auto it = std::find(list.begin(), list.end(), this);
+        return it == list.end() ? 0 : static_cast<int>(it - list.begin());
     }
-    if (!list) return 0;
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    if (Scene* scene = game_object()->scene_) {
+        const auto& roots = scene->roots();
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            if (roots[i]->transform() == this) return static_cast<int>(i);
+        }
+    }
+    return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {

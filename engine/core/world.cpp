@@ -124,6 +124,16 @@ std::vector<Scene*> World::loaded_scenes() const {
     return out;
 }
 
+int World::LoadedSceneIndex(const Scene* scene) const {
+    int index = 0;
+    for (const auto& s : scenes_) {
+        if (!s->loaded_) continue;
+        if (s.get() == scene) return index;
+        ++index;
+    }
+    return index;
+}
+
 void World::DontDestroyOnLoad(GameObject* object) {
     if (!object) return;
     GameObject* root = object->transform()->root()->game_object();

@@ -52,6 +52,8 @@ public:
     Scene* persistent_scene() const { return persistent_scene_; }
     /// Loaded scenes in load order, the persistent one first.
     std::vector<Scene*> loaded_scenes() const;
+    /// Place of `scene` among loaded_scenes(), or their count when it is not loaded.
+    int LoadedSceneIndex(const Scene* scene) const;
 
     // Frame phases, called by the frame loop in this order.
     void RunStarts();

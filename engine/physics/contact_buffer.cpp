@@ -17,7 +17,9 @@
 
 namespace engine {
 
-ContactBuffer::ContactBuffer(PhysicsWorld& world) : world_(world) {}
+ContactBuffer::ContactBuffer(PhysicsWorld& world) : world_(world) {
+    spare_records_.reserve(kMaxSpareRecords);
+}
 ContactBuffer::~ContactBuffer() = default;
 
 void ContactBuffer::Capture(b2Contact* contact, const Key& key, Info& info) const {
@@ -44,12 +46,23 @@ void ContactBuffer::Capture(b2Contact* contact, const Key& key, Info& info) cons
                                     body_a->GetLinearVelocityFromWorldPoint(at));
 }
 
+ContactBuffer::Record& ContactBuffer::RecordFor(const Key& key) {
+    auto it = records_.lower_bound(key);
+    if (it != records_.end() && it->first == key) return it->second;
+    if (spare_records_.empty()) return records_.emplace_hint(it, key, Record{})->second;
+    auto node = std::move(spare_records_.back());
+    spare_records_.pop_back();
+    node.key() = key;
+    node.mapped() = Record{};
+    return records_.insert(it, std::move(node))->second;
+}
+
 void ContactBuffer::OnBegin(b2Contact* contact) {
     const ObjectId ia = PhysicsWorld::ColliderIdOf(contact->GetFixtureA());
     const ObjectId ib = PhysicsWorld::ColliderIdOf(contact->GetFixtureB());
     if (ia == 0 || ib == 0 || ia == ib) return;
     const Key key = Key::Of(ia, ib);
-    Record& record = records_[key];
+    Record& record = RecordFor(key);
     ++record.touching;
     if (record.touching == 1) {
         record.began = true;
@@ -72,7 +85,7 @@ void ContactBuffer::OnEnd(b2Contact* contact) {
 }
 
 void ContactBuffer::BeginOverlap(Key key) {
-    Record& record = records_[key];
+    Record& record = RecordFor(key);
     ++record.touching;
     if (record.touching == 1) {
         record.began = true;
@@ -125,7 +138,15 @@ void ContactBuffer::Dispatch() {
                 add(key, Phase::Enter, r.trigger, r.info);
                 add(key, Phase::Exit, r.trigger, Info{});
             }
-            it = records_.erase(it);
+            // The node is kept for the next contact that begins: bodies settling on the
+            // ground touch and part every frame, and a steady frame allocates nothing.
+            auto next = std::next(it);
+            if (spare_records_.size() < kMaxSpareRecords) {
+                spare_records_.push_back(records_.extract(it));
+            } else {
+                records_.erase(it);
+            }
+            it = next;
         }
     }
     dispatching_ = true;

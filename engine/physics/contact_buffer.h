@@ -105,7 +105,11 @@ private:
     void DeliverSide(const Event& event, Collider2D* ours, Collider2D* other, bool ours_is_a);
 
     PhysicsWorld& world_;
+    Record& RecordFor(const Key& key);
+
+    static constexpr std::size_t kMaxSpareRecords = 512;
     std::map<Key, Record> records_;
+    std::vector<std::map<Key, Record>::node_type> spare_records_;
     std::vector<Event> events_;
     std::size_t cursor_ = 0;
     bool dispatching_ = false;

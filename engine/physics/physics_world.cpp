@@ -199,9 +199,7 @@ Rigidbody2D* PhysicsWorld::ParentBodyOf(const Rigidbody2D* body) const {
 }
 
 void PhysicsWorld::ForgetCollider(ObjectId id) {
-    for (auto it = still_overlaps_.begin(); it != still_overlaps_.end();) {
-        it = it->Has(id) ? still_overlaps_.erase(it) : std::next(it);
-    }
+    std::erase_if(still_overlaps_, [id](const PairKey& key) { return key.Has(id); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -375,33 +373,36 @@ void PhysicsWorld::PullBody(Rigidbody2D* body) {
 
 void PhysicsWorld::UpdateStillOverlaps() {
     // Box2D makes no contact unless one body is dynamic; a kinematic trigger (or a kinematic
-    // body in a static trigger) must still hear about its overlaps.
-    std::set<PairKey> now;
+    // body in a static trigger) must still hear about its overlaps. Both lists are kept sorted
+    // and reused, so a frame with standing triggers allocates nothing.
+    std::vector<PairKey>& now = still_overlaps_next_;
+    now.clear();
     struct Query final : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        std::vector<b2Fixture*>* found = nullptr;
         bool ReportFixture(b2Fixture* fixture) override {
-            found.push_back(fixture);
+            found->push_back(fixture);
             return true;
         }
     } query;
+    query.found = &overlap_candidates_;
     for (const auto& [id, rb] : bodies_) {
         b2Body* body = rb->body_;
         if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
-                query.found.clear();
+                overlap_candidates_.clear();
                 world_->QueryAABB(&query, f->GetAABB(i));
-                for (b2Fixture* g : query.found) {
+                for (b2Fixture* g : overlap_candidates_) {
                     b2Body* other = g->GetBody();
                     if (other == body || other->GetType() == b2_dynamicBody) continue;
                     if (!f->IsSensor() && !g->IsSensor()) continue;
                     if (!ShouldCollide(f, g)) continue;
                     const PairKey key = PairKey::Of(ColliderIdOf(f), ColliderIdOf(g));
-                    if (now.count(key)) continue;
+                    if (std::find(now.begin(), now.end(), key) != now.end()) continue;
                     for (int32 j = 0; j < g->GetShape()->GetChildCount(); ++j) {
                         if (b2TestOverlap(f->GetShape(), i, g->GetShape(), j, body->GetTransform(),
                                           other->GetTransform())) {
-                            now.insert(key);
+                            now.push_back(key);
                             break;
                         }
                     }
@@ -409,13 +410,16 @@ void PhysicsWorld::UpdateStillOverlaps() {
             }
         }
     }
+    std::sort(now.begin(), now.end());
     for (const PairKey& key : now) {
-        if (!still_overlaps_.count(key)) contacts_.BeginOverlap(key);
+        if (!std::binary_search(still_overlaps_.begin(), still_overlaps_.end(), key)) {
+            contacts_.BeginOverlap(key);
+        }
     }
     for (const PairKey& key : still_overlaps_) {
-        if (!now.count(key)) contacts_.EndOverlap(key);
+        if (!std::binary_search(now.begin(), now.end(), key)) contacts_.EndOverlap(key);
     }
-    still_overlaps_ = std::move(now);
+    still_overlaps_.swap(now);
 }
 
 }  // namespace engine

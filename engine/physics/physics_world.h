@@ -136,7 +136,9 @@ private:
     std::map<ObjectId, Collider2D*> colliders_;
     std::map<ObjectId, Joint2D*> joints_;
     std::set<std::pair<ObjectId, ObjectId>> ignored_;
-    std::set<PairKey> still_overlaps_;
+    std::vector<PairKey> still_overlaps_;  // sorted
+    std::vector<PairKey> still_overlaps_next_;
+    std::vector<b2Fixture*> overlap_candidates_;
     std::vector<Rigidbody2D*> movers_;
 
     std::vector<b2Fixture*> doomed_fixtures_;

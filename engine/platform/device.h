@@ -25,6 +25,9 @@ public:
 
     /// Two-letter language code in lower case ("en", "vi"); "en" when unknown.
     virtual std::string Language() const = 0;
+    /// The full locale the language comes from ("zh_CN", "fr_FR", "pt-BR"); by default the
+    /// two-letter language. Needed where a language has variants (Chinese scripts).
+    virtual std::string Locale() const { return Language(); }
     virtual PlatformKind Platform() const = 0;
     /// "Rideduzu".
     virtual std::string ProductName() const = 0;

@@ -12,6 +12,8 @@ class FakeDevice final : public Device {
 public:
     /// What `Language` returns.
     std::string language = "en";
+    /// What `Locale` returns; empty: the language.
+    std::string locale;
     /// What `Platform` returns.
     PlatformKind platform = PlatformKind::Desktop;
     /// What `Now` returns; tests move it by hand.
@@ -24,6 +26,7 @@ public:
     std::vector<std::string> opened_urls;
 
     std::string Language() const override { return language; }
+    std::string Locale() const override { return locale.empty() ? language : locale; }
     PlatformKind Platform() const override { return platform; }
     std::string ProductName() const override { return "Rideduzu"; }
     std::string Identifier() const override { return "com.rideduzu.game"; }

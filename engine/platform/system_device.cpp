@@ -52,6 +52,14 @@ std::string SystemDevice::Language() const {
     return "en";
 }
 
+std::string SystemDevice::Locale() const {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] != '\0') return value;
+    }
+    return "en";
+}
+
 bool SystemDevice::OpenUrl(const std::string& url) {
     ReapFinished();
     if (!IsOpenableUrl(url)) {

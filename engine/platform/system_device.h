@@ -27,6 +27,9 @@ public:
 
     /// From LC_ALL, LC_MESSAGES or LANG, the first one set, as `LanguageFromLocale` reads it.
     std::string Language() const override;
+    /// The first of LC_ALL, LC_MESSAGES and LANG that is set, as it is ("zh_CN.UTF-8"); "en"
+    /// when none is.
+    std::string Locale() const override;
     PlatformKind Platform() const override { return PlatformKind::Desktop; }
     std::string ProductName() const override { return "Rideduzu"; }
     std::string Identifier() const override { return "com.rideduzu.game"; }

@@ -48,13 +48,19 @@ void Camera::OnDisable() {
 
 std::vector<Camera*> Camera::AllCameras() {
     std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.clear();
     for (const auto& ref : Enabled()) {
         if (Camera* c = ref.get(); c && c->is_active_and_enabled()) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+    // Ids are unique, so a plain sort gives the one order; a stable sort would allocate.
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth() != b->depth() ? a->depth() < b->depth() : a->id() < b->id();
     });
-    return out;
 }
 
 Camera* Camera::main() {

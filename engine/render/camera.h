@@ -35,6 +35,8 @@ public:
     static Camera* main();
     /// Every enabled camera, ordered by depth then creation.
     static std::vector<Camera*> AllCameras();
+    /// The same into `out` (cleared first), reusing its storage.
+    static void AllCameras(std::vector<Camera*>& out);
 
     /// Size of the drawing area in pixels that screen points refer to. The render system sets
     /// it every frame; without one it stays at 1280 x 720.

@@ -81,7 +81,8 @@ void MeshBuilder::AddPolyline(std::span<const Vec2> points, float start_width, f
                               const Color& start, const Color& end, bool closed, float feather) {
     const int n = static_cast<int>(points.size());
     if (n < 2) return;
-    std::vector<float> along(n, 0);
+    std::vector<float>& along = along_;
+    along.assign(static_cast<std::size_t>(n), 0.0f);
     for (int i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
     const float total = along[n - 1] > 0 ? along[n - 1] : 1;
     const int segments = closed ? n : n - 1;

@@ -45,6 +45,7 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> normals_;
+    std::vector<float> along_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/assets.h"
+#include "engine/core/event.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -27,6 +28,12 @@ void ParticleBurst::Fields(FieldVisitor& v) {
     v("count", count);
     v("cycles", cycles);
     v("interval", interval);
+}
+
+void ParticleSystem::Actions(ActionVisitor& v) {
+    v("Play", [this] { Play(); });
+    v("Stop", [this] { Stop(); });
+    v("Clear", [this] { Clear(); });
 }
 
 void ParticleSystem::Fields(FieldVisitor& v) {

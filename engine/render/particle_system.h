@@ -56,6 +56,8 @@ public:
 
     unsigned FrameCallMask() const override { return kUpdateCall; }
     void Fields(FieldVisitor& v) override;
+    /// "Play", "Stop" and "Clear" for wired events (sparks on a contact).
+    void Actions(ActionVisitor& v) override;
     void OnEnable() override;
     void Update() override;
 

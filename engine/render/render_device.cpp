@@ -253,6 +253,26 @@ std::optional<UprightQuad> AsUprightQuad(const Texture& texture, std::span<const
     return q;
 }
 
+// Narrows a scaled copy to the texels that land inside [view_lo, view_hi) along one axis. Whole
+// texels are kept, and the destination moves with them, so every texel lands on the same
+// pixels as before; what hangs over the view by less than a texel is clipped by the renderer.
+// False when nothing is inside.
+bool ClipAxis(float& dst_pos, float& dst_size, int& src_pos, int& src_size, float view_lo,
+              float view_hi) {
+    const float scale = dst_size / static_cast<float>(src_size);
+    const float lo = std::max(view_lo, dst_pos), hi = std::min(view_hi, dst_pos + dst_size);
+    if (hi <= lo) return false;
+    const int first = std::clamp(static_cast<int>(std::floor((lo - dst_pos) / scale)), 0, src_size);
+    const int last = std::clamp(static_cast<int>(std::ceil((hi - dst_pos) / scale)), first, src_size);
+    if (first == 0 && last == src_size) return true;
+    if (last <= first) return false;
+    dst_pos += static_cast<float>(first) * scale;
+    dst_size = static_cast<float>(last - first) * scale;
+    src_pos += first;
+    src_size = last - first;
+    return true;
+}
+
 }  // namespace
 
 void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
@@ -263,6 +283,15 @@ void RenderDevice::DrawGeometry(const Texture* texture, std::span<const Vertex> 
         // whole destination, which for a sky many screens wide is far too big.
         auto quad = AsUprightQuad(*texture, vertices, indices);
         if (quad && quad->flip == SDL_FLIP_NONE) {
+            // The software renderer stretches the whole destination into a temporary picture
+            // before clipping: a backdrop many screens wide would cost that every frame.
+            const SDL_Rect view = current_clip();
+            if (!ClipAxis(quad->dst.x, quad->dst.w, quad->src.x, quad->src.w,
+                          static_cast<float>(view.x), static_cast<float>(view.x + view.w)) ||
+                !ClipAxis(quad->dst.y, quad->dst.h, quad->src.y, quad->src.h,
+                          static_cast<float>(view.y), static_cast<float>(view.y + view.h))) {
+                return;
+            }
             SDL_Texture* t = texture->sdl();
             SDL_SetTextureColorMod(t, quad->color.r, quad->color.g, quad->color.b);
             SDL_SetTextureAlphaMod(t, quad->color.a);

@@ -30,15 +30,14 @@ RenderSystem* RenderSystem::current() {
 
 int RenderSystem::AddOverlay(Overlay draw, int order) {
     const int id = next_overlay_id_++;
-    overlays_.push_back({id, order, std::move(draw)});
-    std::stable_sort(
-        overlays_.begin(), overlays_.end(),
-        [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+    overlays_.push_back(std::make_shared<OverlayEntry>(OverlayEntry{id, order, std::move(draw)}));
+    std::stable_sort(overlays_.begin(), overlays_.end(),
+                     [](const auto& a, const auto& b) { return a->order < b->order; });
     return id;
 }
 
 void RenderSystem::RemoveOverlay(int id) {
-    std::erase_if(overlays_, [id](const OverlayEntry& o) { return o.id == id; });
+    std::erase_if(overlays_, [id](const auto& o) { return o->id == id; });
 }
 
 void RenderSystem::RequestScreenshot(std::string path) {
@@ -56,11 +55,12 @@ void RenderSystem::CollectRenderers(std::vector<Renderer*>& out) const { Rendere
 
 void RenderSystem::AfterLateUpdate() {
     UpdateScreenSize();
-    const std::vector<Camera*> cameras = Camera::AllCameras();
+    Camera::AllCameras(cameras_);
     // With no camera at all (a scene between loads) nothing changes: nobody left the view.
-    if (cameras.empty()) return;
-    std::vector<WorldRect> views;
-    for (Camera* c : cameras) views.push_back(c->view_rect());
+    if (cameras_.empty()) return;
+    std::vector<WorldRect>& views = views_;
+    views.clear();
+    for (Camera* c : cameras_) views.push_back(c->view_rect());
     CollectRenderers(renderers_);
 
     // An object's state is "any of its renderers seen". Most frames no renderer changes, so
@@ -75,7 +75,10 @@ void RenderSystem::AfterLateUpdate() {
                                   [&b](const WorldRect& v) { return v.Overlaps(b); });
         if (r->visible_ != r->was_visible_) changed_.push_back(r);
     }
-    std::vector<Ref<GameObject>> became_visible, became_invisible;
+    std::vector<Ref<GameObject>>& became_visible = became_visible_;
+    std::vector<Ref<GameObject>>& became_invisible = became_invisible_;
+    became_visible.clear();
+    became_invisible.clear();
     for (Renderer* r : changed_) {
         if (r->looked_at_pass_ == visibility_pass_) continue;  // its object is done
         GameObject* object = r->game_object();
@@ -91,11 +94,12 @@ void RenderSystem::AfterLateUpdate() {
         if (!was && now) became_visible.emplace_back(object);
     }
     // Calls go out after the pass: a handler may deactivate or destroy objects.
-    auto send = [](const std::vector<Ref<GameObject>>& objects, bool visible) {
+    auto send = [this](const std::vector<Ref<GameObject>>& objects, bool visible) {
         for (const Ref<GameObject>& ref : objects) {
             GameObject* object = ref.get();
             if (!object) continue;
-            std::vector<Ref<Component>> components;
+            std::vector<Ref<Component>>& components = receivers_;
+            components.clear();
             for (const auto& c : object->components()) components.emplace_back(c.get());
             for (const Ref<Component>& cref : components) {
                 Component* c = cref.get();
@@ -145,7 +149,8 @@ void RenderSystem::DrawWorld(Camera& camera) {
 
 void RenderSystem::DrawFrame() {
     UpdateScreenSize();
-    const std::vector<Camera*> cameras = Camera::AllCameras();
+    std::vector<Camera*>& cameras = cameras_;
+    Camera::AllCameras(cameras);
     device_->set_clear_color(cameras.empty() ? Color::Black()
                                              : cameras.front()->background_color());
     device_->BeginFrame();
@@ -154,8 +159,11 @@ void RenderSystem::DrawFrame() {
     CollectRenderers(renderers_);
     for (Camera* camera : cameras) DrawWorld(*camera);
     // A drawer may add or remove overlays while drawing; the list of this frame stays as it was.
-    const std::vector<OverlayEntry> overlays = overlays_;
-    for (const OverlayEntry& overlay : overlays) overlay.draw(*device_);
+    // Shared entries: the frame's copy of the list costs no allocation, and an overlay removed
+    // while it draws stays alive until the copy is dropped.
+    frame_overlays_.assign(overlays_.begin(), overlays_.end());
+    for (const auto& overlay : frame_overlays_) overlay->draw(*device_);
+    frame_overlays_.clear();
 }
 
 void RenderSystem::Render() {

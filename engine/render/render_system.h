@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "engine/core/engine_system.h"
+#include "engine/core/object.h"
+#include "engine/render/world_rect.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/render_device.h"
 
 namespace engine {
 
 class Camera;
+class Component;
+class GameObject;
 class Renderer;
 
 /// Draws every frame and keeps renderers' visibility. Added to the engine once, owning the
@@ -77,13 +81,19 @@ private:
     std::unique_ptr<RenderDevice> device_;
     MeshBuilder mesh_;
     bool rendering_enabled_ = true;
-    std::vector<OverlayEntry> overlays_;
+    std::vector<std::shared_ptr<OverlayEntry>> overlays_;
+    std::vector<std::shared_ptr<OverlayEntry>> frame_overlays_;
     int next_overlay_id_ = 1;
     std::string screenshot_path_;
     bool last_screenshot_ok_ = false;
     int drawn_count_ = 0;
     std::vector<Renderer*> renderers_;
     std::vector<Renderer*> changed_;
+    // Reused every frame so that a steady frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<WorldRect> views_;
+    std::vector<Ref<GameObject>> became_visible_, became_invisible_;
+    std::vector<Ref<Component>> receivers_;
     std::uint32_t visibility_pass_ = 0;
     std::vector<DrawItem> items_;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <SDL2/SDL_image.h>
@@ -39,7 +40,43 @@ SurfacePtr Decode(const std::string& bytes, bool vector, int width, int height) 
     return surface;
 }
 
+// The width and height attributes of the opening <svg> tag, in plain numbers or pixels; none
+// when the tag has no such pair (percentages, other units, no tag).
+std::optional<std::pair<int, int>> SvgHeaderSize(const std::string& bytes) {
+    const std::size_t open = bytes.find("<svg");
+    if (open == std::string::npos) return std::nullopt;
+    const std::size_t close = bytes.find('>', open);
+    if (close == std::string::npos) return std::nullopt;
+    const std::string tag = bytes.substr(open, close - open);
+    auto attribute = [&tag](const char* name) -> int {
+        const std::string key = std::string(" ") + name + "=";
+        const std::size_t at = tag.find(key);
+        if (at == std::string::npos) return 0;
+        std::size_t i = at + key.size();
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return 0;
+        const char quote = tag[i++];
+        const std::size_t end = tag.find(quote, i);
+        if (end == std::string::npos) return 0;
+        std::string value = tag.substr(i, end - i);
+        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+        if (value.empty() || value.size() > 6) return 0;
+        int n = 0;
+        for (char c : value) {
+            if (c < '0' || c > '9') return 0;
+            n = n * 10 + (c - '0');
+        }
+        return n;
+    };
+    const int w = attribute("width"), h = attribute("height");
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return std::make_pair(w, h);
+}
+
+bool check_on_load = false;
+
 }  // namespace
+
+void Sprite::SetCheckOnLoad(bool check) { check_on_load = check; }
 
 std::shared_ptr<const Sprite> Sprite::Load(const std::string& path, AssetErrors& errors) {
     std::ifstream in(Assets::Resolve(path), std::ios::binary);
@@ -59,15 +96,23 @@ std::shared_ptr<const Sprite> Sprite::FromData(const std::string& path, std::str
     sprite->path_ = path;
     sprite->bytes_ = std::move(bytes);
     sprite->vector_ = EndsWith(path, ".svg");
-    // Decoding once at native size both checks the file and gives its size.
-    SurfacePtr native = Decode(sprite->bytes_, sprite->vector_, 0, 0);
-    if (!native || native->w <= 0 || native->h <= 0) {
-        AssetErrors::Scope scope(errors, path, "", "");
-        errors.Add(std::string("cannot read art file: ") + IMG_GetError());
-        return nullptr;
+    // An SVG states its size in its header: rasterising every picture at start-up only to learn
+    // it cost most of the start-up. It is rasterised when first drawn, at the size drawn.
+    std::optional<std::pair<int, int>> header;
+    if (sprite->vector_ && !check_on_load) header = SvgHeaderSize(sprite->bytes_);
+    if (header) {
+        sprite->width_ = header->first;
+        sprite->height_ = header->second;
+    } else {
+        SurfacePtr native = Decode(sprite->bytes_, sprite->vector_, 0, 0);
+        if (!native || native->w <= 0 || native->h <= 0) {
+            AssetErrors::Scope scope(errors, path, "", "");
+            errors.Add(std::string("cannot read art file: ") + IMG_GetError());
+            return nullptr;
+        }
+        sprite->width_ = native->w;
+        sprite->height_ = native->h;
     }
-    sprite->width_ = native->w;
-    sprite->height_ = native->h;
     sprite->id_ = next_sprite_id++;
 
     const std::string side = path + ".json";

@@ -22,6 +22,10 @@ class Sprite {
 public:
     /// Reads an asset; null with an error naming the file when it is missing or unreadable.
     static std::shared_ptr<const Sprite> Load(const std::string& path, AssetErrors& errors);
+    /// On: every SVG is decoded when loaded, so a broken file is reported then (asset
+    /// validation). Off (the default): an SVG's size comes from its header and it is decoded
+    /// when first drawn.
+    static void SetCheckOnLoad(bool check);
     /// A sprite from file contents (`path` only names it; its extension picks SVG or PNG).
     static std::shared_ptr<const Sprite> FromData(const std::string& path, std::string bytes,
                                                   AssetErrors& errors);

@@ -132,7 +132,10 @@ TweenHandle TweenManager::Add(std::shared_ptr<TweenState> state) {
 void TweenManager::Finish(TweenState& t, bool run_callback) {
     t.completed = true;
     if (run_callback && t.on_complete) {
-        auto callback = t.on_complete;
+        // Moved out, not copied: a finished tween never runs again, and a copy of a capturing
+        // callback would allocate. Held here, it survives the callback killing its own tween.
+        auto callback = std::move(t.on_complete);
+        t.on_complete = nullptr;
         World::Guard(nullptr, "tween OnComplete", callback);
     }
 }

@@ -105,6 +105,10 @@ void Canvas::ApplyScreen(Vec2 screen) {
     if (t->local_euler_angles() != Vec3(0)) t->set_local_euler_angles(Vec3(0));
 }
 
+const std::vector<Ref<Canvas>>& Canvas::listed_canvases() {
+    return Listed();
+}
+
 std::vector<Canvas*> Canvas::active_canvases() {
     std::vector<Canvas*> out;
     for (const Ref<Canvas>& c : Listed()) {

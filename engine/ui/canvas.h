@@ -75,6 +75,8 @@ public:
 
     /// Enabled canvases in the order they were enabled.
     static std::vector<Canvas*> active_canvases();
+    /// The listed canvases as handles, some possibly dead (no copy).
+    static const std::vector<Ref<Canvas>>& listed_canvases();
     /// The root canvas above `object` (itself included), or null.
     static Canvas* RootOf(const GameObject* object);
 

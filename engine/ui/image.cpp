@@ -1,6 +1,7 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/field_visitor.h"
@@ -84,22 +85,21 @@ UiRect Image::DrawnRect(const UiRect& rect) const {
     return {min, min + drawn};
 }
 
-std::vector<Image::MeshPoint> Image::BuildLocalMesh(const UiRect& rect) const {
-    std::vector<MeshPoint> out;
+void Image::BuildLocalMesh(const UiRect& rect, std::vector<MeshPoint>& out) const {
+    out.clear();
     const UiRect r = DrawnRect(rect);
-    if (r.size().x <= 0 || r.size().y <= 0) return out;
+    if (r.size().x <= 0 || r.size().y <= 0) return;
     if (type == ImageType::Sliced && sprite && sprite->sliced()) {
         AddSliced(r, out);
-        return out;
+        return;
     }
     if (type == ImageType::Filled) {
         AddFilled(r, out);
-        return out;
+        return;
     }
     const MeshPoint bl{r.min, {0, 1}}, tl{{r.min.x, r.max.y}, {0, 0}}, tr{r.max, {1, 0}},
         br{{r.max.x, r.min.y}, {1, 1}};
-    out = {bl, tl, tr, bl, tr, br};
-    return out;
+    out.insert(out.end(), {bl, tl, tr, bl, tr, br});
 }
 
 void Image::AddSliced(const UiRect& r, std::vector<MeshPoint>& out) const {
@@ -175,19 +175,22 @@ void Image::AddFilled(const UiRect& r, std::vector<MeshPoint>& out) const {
     const float start = RadialStartAngle(fill_origin);
     const float sweep = fill * 360.0f;
     const float dir = fill_clockwise ? -1.0f : 1.0f;
-    std::vector<float> steps{0};
+    std::array<float, 6> steps{};
+    std::size_t count = 1;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         const float t = Wrap360((corner - start) * dir);
-        if (t > 0 && t < sweep) steps.push_back(t);
+        if (t > 0 && t < sweep) steps[count++] = t;
     }
-    std::sort(steps.begin(), steps.end());
-    steps.push_back(sweep);
+    for (std::size_t i = 2; i < count; ++i) {  // at most four angles: an insertion sort
+        for (std::size_t j = i; j > 1 && steps[j] < steps[j - 1]; --j) std::swap(steps[j], steps[j - 1]);
+    }
+    steps[count++] = sweep;
     auto edge = [&](float t) {
         const Vec2 unit = SquareEdgePoint(start + dir * t);
         return point((unit + Vec2(1)) * 0.5f);
     };
     const MeshPoint center = point({0.5f, 0.5f});
-    for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
+    for (std::size_t i = 0; i + 1 < count; ++i) {
         out.insert(out.end(), {center, edge(steps[i]), edge(steps[i + 1])});
     }
 }
@@ -214,7 +217,8 @@ void Image::Draw(const UiDrawContext& context) {
     if (!has_mesh_ || !(key == key_)) {
         const Mat4& m = t->local_to_world();
         vertices_.clear();
-        for (const MeshPoint& p : BuildLocalMesh(rect)) {
+        BuildLocalMesh(rect, mesh_points_);
+        for (const MeshPoint& p : mesh_points_) {
             vertices_.push_back(MakeLocalVertex(context, m, p.position, color, p.uv));
         }
         key_ = key;

@@ -64,7 +64,7 @@ public:
         Vec2 position;
         Vec2 uv;
     };
-    std::vector<MeshPoint> BuildLocalMesh(const UiRect& rect) const;
+    void BuildLocalMesh(const UiRect& rect, std::vector<MeshPoint>& out) const;
     /// The rectangle that preserve_aspect leaves (the whole rectangle otherwise).
     UiRect DrawnRect(const UiRect& rect) const;
     /// Times the drawn vertices were rebuilt (tests check that still images are not rebuilt).
@@ -92,6 +92,7 @@ private:
     MeshKey key_;
     bool has_mesh_ = false;
     std::vector<Vertex> vertices_;
+    std::vector<MeshPoint> mesh_points_;
     int mesh_builds_ = 0;
 };
 

@@ -24,19 +24,16 @@ UiSystem* current_system = nullptr;
 
 // Sibling indices from the scene root down, with the scene's place in front: sorting by it
 // gives hierarchy order.
-std::vector<int> HierarchyKey(const Transform* t) {
-    std::vector<int> key;
+// Appended to `key`, which keeps its storage from frame to frame.
+void AppendHierarchyKey(const Transform* t, std::vector<int>& key) {
+    const std::size_t begin = key.size();
     for (const Transform* n = t; n; n = n->parent()) key.push_back(n->GetSiblingIndex());
     int scene_index = 0;
     if (World* world = World::current()) {
-        const auto scenes = world->loaded_scenes();
-        const Scene* scene = t->root()->game_object()->scene();
-        auto it = std::find(scenes.begin(), scenes.end(), scene);
-        scene_index = static_cast<int>(it - scenes.begin());
+        scene_index = world->LoadedSceneIndex(t->root()->game_object()->scene());
     }
     key.push_back(scene_index);
-    std::reverse(key.begin(), key.end());
-    return key;
+    std::reverse(key.begin() + static_cast<std::ptrdiff_t>(begin), key.end());
 }
 
 }  // namespace
@@ -75,22 +72,40 @@ Vec2 UiSystem::UiWorldToScreen(Vec2 p) const {
     return {p.x, screen_size().y - p.y};
 }
 
-std::vector<Canvas*> UiSystem::SortedRootCanvases() const {
-    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
-    for (Canvas* c : Canvas::active_canvases()) {
-        if (c->alive() && c->is_active_and_enabled() && c->is_root()) {
-            keyed.emplace_back(c, HierarchyKey(c->transform()));
+const std::vector<Canvas*>& UiSystem::SortedRootCanvases() {
+    // Keys live in one flat buffer and ties fall back to the list's order, which gives the
+    // stable order without a stable sort's temporary buffer.
+    canvas_keys_.clear();
+    canvas_key_values_.clear();
+    int place = 0;
+    for (const Ref<Canvas>& ref : Canvas::listed_canvases()) {
+        Canvas* c = ref.get();
+        if (c && c->alive() && c->is_active_and_enabled() && c->is_root()) {
+            const int begin = static_cast<int>(canvas_key_values_.size());
+            AppendHierarchyKey(c->transform(), canvas_key_values_);
+            canvas_keys_.push_back(
+                {c, begin, static_cast<int>(canvas_key_values_.size()) - begin, place++});
         }
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first->sorting_order != b.first->sorting_order) {
-            return a.first->sorting_order < b.first->sorting_order;
-        }
-        return a.second < b.second;
-    });
-    std::vector<Canvas*> out;
-    for (auto& [c, key] : keyed) out.push_back(c);
-    return out;
+    const std::vector<int>& values = canvas_key_values_;
+    std::sort(canvas_keys_.begin(), canvas_keys_.end(),
+              [&values](const CanvasKey& a, const CanvasKey& b) {
+                  if (a.canvas->sorting_order != b.canvas->sorting_order) {
+                      return a.canvas->sorting_order < b.canvas->sorting_order;
+                  }
+                  const auto ka = values.begin() + a.key_begin;
+                  const auto kb = values.begin() + b.key_begin;
+                  if (std::lexicographical_compare(ka, ka + a.key_size, kb, kb + b.key_size)) {
+                      return true;
+                  }
+                  if (std::lexicographical_compare(kb, kb + b.key_size, ka, ka + a.key_size)) {
+                      return false;
+                  }
+                  return a.place < b.place;
+              });
+    sorted_canvases_.clear();
+    for (const CanvasKey& k : canvas_keys_) sorted_canvases_.push_back(k.canvas);
+    return sorted_canvases_;
 }
 
 void UiSystem::UpdateLayout() {

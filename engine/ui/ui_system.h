@@ -102,7 +102,16 @@ private:
     enum class Role : std::uint8_t { None, Rect, Graphic, Button, Layout, Group, Mask };
     Role RoleOf(Component* component);
     void Walk(Transform* node, WalkState state);
-    std::vector<Canvas*> SortedRootCanvases() const;
+    const std::vector<Canvas*>& SortedRootCanvases();
+    struct CanvasKey {
+        Canvas* canvas;
+        int key_begin;
+        int key_size;
+        int place;
+    };
+    std::vector<CanvasKey> canvas_keys_;
+    std::vector<int> canvas_key_values_;
+    std::vector<Canvas*> sorted_canvases_;
     SDL_Rect ClipToDevice(const UiRect& clip) const;
 
     RenderDevice* device_;

@@ -189,7 +189,9 @@ void SavedState::set_day_claimed(int value) {
     store().SetInt("day_claimed", value);
 }
 int SavedState::day_count_from_install() const {
-    return store().GetInt("day_count_from_install", -1);
+    // Read every frame by the daily gift's opener: a key made once, not a string per call.
+    static const std::string kKey = "day_count_from_install";
+    return store().GetInt(kKey, -1);
 }
 void SavedState::set_day_count_from_install(int value) {
     store().SetInt("day_count_from_install", value);

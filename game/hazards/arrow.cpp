@@ -15,6 +15,7 @@
 #include "game/data/layer_define.h"
 #include "game/data/tag_define.h"
 #include "game/framework/pool_object.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
@@ -88,6 +89,7 @@ void Arrow::Update() {
                                           Planar(transform()->position()));
             if (d < kAutoFireRange) {
                 auto_fire = false;
+                RunTally::HazardFired("arrow_trap");
                 Fire(nullptr, Planar(transform()->right()), kAutoFireSpeed);
             }
         }

@@ -4,6 +4,7 @@
 #include "engine/core/event.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/a_sound.h"
 #include "game/run/stickman.h"
@@ -58,6 +59,7 @@ engine::Sequence Bomb::IEBomb() {
 void Bomb::bomb() {
     if (done_) return;
     done_ = true;
+    RunTally::HazardFired("timed_bomb");
     const engine::Vec3 at = transform()->position();
     Stickman* figure = Stickman::instance.get();
     engine::GameObject* effect = par.get();

@@ -9,6 +9,7 @@
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/hazards/stick_vehicle.h"
 #include "game/hazards/vehicle.h"
@@ -77,6 +78,7 @@ void BombReactiveForce::OnCollisionEnter2D(const engine::Collision2D& collision)
 void BombReactiveForce::bomb() {
     if (exploded_) return;
     exploded_ = true;
+    RunTally::HazardFired("bomb");
     if (engine::GameObject* effect = par.get()) {
         effect->SetActive(true);
         effect->transform()->SetParent(RunLinks::RunContainer(), true);

@@ -7,6 +7,7 @@
 #include "engine/core/asset_errors.h"
 #include "engine/core/prefab.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/arrow.h"
 #include "game/hazards/run_links.h"
 #include "game/run/stickman.h"
@@ -86,6 +87,7 @@ engine::Vec2 Bow::ChevronOffset(int j, int lines, float line_space) {
 
 engine::Sequence Bow::IEAttack() {
     for (int volley = 0; volley < bullet_count; ++volley) {
+        RunTally::HazardFired("bow");
         for (int j = 0; j < bullet_line; ++j) {
             Stickman* figure = Stickman::instance.get();
             if (!figure) break;

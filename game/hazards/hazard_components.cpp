@@ -19,6 +19,7 @@ namespace game {
 
 void RegisterHazardComponents() {
     using engine::ComponentRegistry;
+    RegisterPropComponents();
     ComponentRegistry::Register<Vehicle>();
     ComponentRegistry::Register<VehiclePart>();
     ComponentRegistry::Register<StickVehicle>();

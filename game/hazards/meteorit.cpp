@@ -7,6 +7,7 @@
 #include "engine/render/particle_system.h"
 #include "game/data/tag_define.h"
 #include "game/framework/pool_object.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 
 namespace game {
@@ -54,6 +55,7 @@ void Meteorit::OnCollisionStay2D(const engine::Collision2D& collision) {
 void Meteorit::Burst(engine::GameObject* other) {
     if (!other || !game_object()->active_self()) return;
     if (!other->CompareTag(kTagGround) && !other->CompareTag(kTagBone)) return;
+    RunTally::HazardFired("meteor");
     if (engine::GameObject* effect = par.get()) {
         for (auto* particles : effect->GetComponentsInChildren<engine::ParticleSystem>(true)) {
             particles->Clear(false);

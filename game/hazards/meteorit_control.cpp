@@ -4,6 +4,7 @@
 
 #include "engine/core/asset_errors.h"
 #include "engine/core/random.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/meteorit.h"
 
 namespace game {
@@ -45,6 +46,7 @@ engine::Sequence MeteoritControl::IEStart() {
     for (int i = 0; static_cast<float>(i) < count; ++i) {
         engine::GameObject* go = Get();
         if (!go) co_return;
+        RunTally::HazardFired("meteor_shower");
         const float offset =
             is_random ? engine::Random::Range(-range / 2, range / 2) : RowOffset(i);
         go->transform()->set_local_scale(engine::Vec3(scale));

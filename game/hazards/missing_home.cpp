@@ -5,6 +5,7 @@
 #include "engine/physics/hinge_joint_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/run_links.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
@@ -58,6 +59,7 @@ void MissingHome::OnTriggerEnter2D(engine::Collider2D* other) {
     if (completed_ || !other || !other->CompareTag(kTagBone)) return;
     // One missile, one blast: later segments it brushes are ignored.
     completed_ = true;
+    RunTally::HazardFired(is_launcher ? "latching_missile" : "missile");
     engine::Transform* segment = other->transform();
     if (!is_launcher) {
         StartSequence(IEExplosion(segment, 0));

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider_2d.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/arrow.h"
 
 namespace game {
@@ -78,6 +79,7 @@ bool WallArrow::armed() const {
 void WallArrow::Shoot(engine::Vec3 at, engine::Vec2 direction, bool ignore_posts) {
     engine::GameObject* go = Get();
     if (!go) return;
+    RunTally::HazardFired("arrow_wall");
     Arrow* arrow = go->GetComponent<Arrow>();
     go->transform()->set_position(at);
     go->SetActive(true);

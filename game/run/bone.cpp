@@ -11,6 +11,7 @@
 #include "engine/tween/tween.h"
 #include "game/data/comfort_settings.h"
 #include "game/data/tag_define.h"
+#include "game/framework/run_tally.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/sound_control.h"
@@ -213,6 +214,7 @@ void Bone::Tint(float t) {
 }
 
 void Bone::ShowBone() {
+    if (!is_home_intro) RunTally::BoneBroken(this);
     if (ieshowBone_) StopSequence(ieshowBone_);
     CameraFollow* camera = CameraFollow::instance.get();
     if (!is_home_intro && camera && !camera->freeze_cam_size() && ComfortSettings::camera_motion()) {

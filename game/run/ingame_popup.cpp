@@ -251,7 +251,9 @@ void IngamePopup::UpdateBtnPose() {
         1.0f,
         [self] {
             if (!self) return;
-            const bool on_foot = !StickVehicle::instance;
+            // The home-screen demo's pairing is no ride of this run.
+            StickVehicle* pairing = StickVehicle::instance.get();
+            const bool on_foot = !pairing || pairing->is_home_intro;
             SetActive(self->btn_pre, on_foot);
             SetActive(self->btn_next, on_foot);
         },

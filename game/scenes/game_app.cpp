@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <tuple>
 #include <vector>
 
@@ -14,13 +15,19 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/device_override.h"
+#include "engine/platform/jsonl_analytics.h"
+#include "engine/platform/local_push_platform.h"
+#include "engine/platform/local_ad_sdk.h"
 #include "engine/platform/memory_store.h"
 #include "engine/platform/sqlite_store.h"
 #include "engine/platform/system_device.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sprite.h"
 #include "game/screens/thumbnail_cache.h"
 #include "game/scenes/asset_validator.h"
 #include "game/scenes/game_engine.h"
+#include "game/scenes/autoplay.h"
 #include "game/scenes/level_launcher.h"
 #include "game/scenes/level_preview.h"
 #include "game/scenes/window_memory.h"
@@ -43,6 +50,7 @@ void RemoveSavedGame(const std::filesystem::path& store_file) {
 }
 
 int Validate() {
+    engine::Sprite::SetCheckOnLoad(true);
     GameEngineOptions options;
     options.headless = true;
     options.draw = false;
@@ -145,7 +153,18 @@ int RunApp(const AppOptions& options) {
     }
     engine_options.store = std::move(store);
     engine_options.device = std::make_unique<engine::SystemDevice>();
+    if (options.lang || options.tz_offset_minutes) {
+        engine_options.device = std::make_unique<engine::DeviceOverride>(std::move(engine_options.device), options.lang,
+                                                                         options.tz_offset_minutes);
+    }
     engine::AssetErrors errors;
+    const std::filesystem::path push_file = data_dir / engine::LocalPushPlatform::kFileName;
+    if (options.fresh_data) std::filesystem::remove(push_file, ec);
+    engine_options.push = std::make_unique<engine::LocalPushPlatform>(push_file, engine::LocalPushSettings::Load(errors));
+    if (options.ads != "none")
+        engine_options.ad_sdk = std::make_unique<engine::LocalAdSdk>(engine::LocalAdSettings::Load(errors));
+    engine_options.analytics = std::make_unique<engine::JsonlAnalytics>(data_dir / engine::JsonlAnalytics::kFileName);
+    if (options.fresh_data) std::filesystem::remove(data_dir / engine::JsonlAnalytics::kFileName, ec);
     auto engine = BuildGameEngine(engine_options, errors);
     for (const auto& m : errors.messages()) engine::Log::Error("{}", m);
 
@@ -155,7 +174,7 @@ int RunApp(const AppOptions& options) {
 
     const bool no_display = engine_options.headless && !options.headless;
     // Headless frames are not drawn (the software renderer is slow); screenshots draw their own.
-    if (engine_options.headless) {
+    if (engine_options.headless && !options.draw_every_frame) {
         if (auto* render = engine->GetSystem<engine::RenderSystem>()) render->set_rendering_enabled(false);
     }
 
@@ -169,7 +188,9 @@ int RunApp(const AppOptions& options) {
 
     auto* render = engine->GetSystem<engine::RenderSystem>();
     int code = 0;
-    if (!options.script.empty()) {
+    if (options.autoplay) {
+        code = RunAutoplay(*engine, AutoplayOptions{.level = options.autoplay_level, .seed = options.seed}, std::cout);
+    } else if (!options.script.empty()) {
         engine::ScriptRunner runner(*engine, MakeScriptHooks(*engine), data_dir);
         code = runner.RunFile(options.script);
     } else {

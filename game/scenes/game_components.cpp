@@ -12,6 +12,7 @@
 #include "game/screens/popup.h"
 #include "game/screens/screen_components.h"
 #include "game/screens/ui_controller.h"
+#include "game/services/service_components.h"
 
 namespace game {
 
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     RegisterRunComponents();
     RegisterScreenComponents();
     RegisterHazardComponents();
+    RegisterServiceComponents();
     RegisterProgressionComponents();
     RegisterDailyRatingComponents();
 }

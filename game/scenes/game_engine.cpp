@@ -9,6 +9,9 @@
 #include "engine/input/input.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_components.h"
+#include "engine/platform/fake_ad_sdk.h"
+#include "engine/platform/fake_analytics.h"
+#include "engine/platform/fake_push_platform.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_components.h"
@@ -66,6 +69,12 @@ std::unique_ptr<engine::Engine> BuildGameEngine(GameEngineOptions& options, engi
     auto* render = engine->AddSystem(std::make_unique<engine::RenderSystem>(std::move(device)));
     render->set_rendering_enabled(options.draw);
     engine->AddSystem(std::make_unique<engine::UiSystem>(*render));
+    if (!options.ad_sdk) options.ad_sdk = std::make_unique<engine::FakeAdSdk>();
+    if (!options.analytics) options.analytics = std::make_unique<engine::FakeAnalytics>();
+    engine->AddSystem(std::move(options.ad_sdk));
+    engine->AddSystem(std::move(options.analytics));
+    if (!options.push) options.push = std::make_unique<engine::FakePushPlatform>();
+    engine->AddSystem(std::move(options.push));
 
     engine->scenes().LoadBuildList(errors);
     return engine;

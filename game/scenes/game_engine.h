@@ -6,6 +6,9 @@
 #include "engine/automation/script_runner.h"
 #include "engine/core/asset_errors.h"
 #include "engine/core/engine.h"
+#include "engine/platform/ad_sdk.h"
+#include "engine/platform/analytics.h"
+#include "engine/platform/push_platform.h"
 
 namespace game {
 
@@ -25,6 +28,10 @@ struct GameEngineOptions {
     std::unique_ptr<engine::Device> device;
     /// Default: a manual clock when headless, the system clock otherwise.
     std::unique_ptr<engine::Clock> clock;
+    /// Platform services; default: the fakes (nothing loads, events are recorded).
+    std::unique_ptr<engine::AdSdk> ad_sdk;
+    std::unique_ptr<engine::Analytics> analytics;
+    std::unique_ptr<engine::PushPlatform> push;
 };
 
 /// Registers every component type, asset loader and static reset of the engine and the game.

@@ -8,7 +8,11 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/text.h"
 #include "game/data/vehicle.h"
+#include "game/framework/run_tally.h"
 #include "game/hazards/bomb_reactive_force.h"
+#include "game/hazards/home_intro.h"
+#include "game/hazards/ironman.h"
+#include "game/hazards/venom_spaceship.h"
 #include "game/run/a_sound.h"
 #include "game/run/camera_follow.h"
 #include "game/run/ingame_popup.h"
@@ -149,6 +153,7 @@ void LevelPopup::Hide() {
     UIController* ui = Controller();
     if (!ui) return;
     if (ui->ASound) ui->ASound->Play();
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Replay();
     if (ui->HomePopup) ui->HomePopup->Show();
 }
 
@@ -231,6 +236,7 @@ void LevelPopup::SpawnLevel() {
     // replay pressed twice runs twice: one run at a time, or a second level and figure would be
     // built over the first.
     if (spawn_setup_.IsActive()) return;
+    RunTally::Reset();
     ui->set_level_count_play(ui->level_count_play() + 1);
 
     int level = forced_level_ >= 0 ? forced_level_ : ui->level_use();
@@ -248,6 +254,15 @@ void LevelPopup::SpawnLevel() {
     for (engine::GameObject* hazard : engine::GameObject::FindGameObjectsWithTag("damage")) {
         engine::Destroy(hazard);
     }
+    // Attackers leave the level for the camera and the run container, so the level's own
+    // clearing never reaches them.
+    for (Ironman* attacker : engine::FindObjectsOfType<Ironman>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
+    for (VenomSpaceship* attacker : engine::FindObjectsOfType<VenomSpaceship>(true)) {
+        engine::Destroy(attacker->game_object());
+    }
+    if (HomeIntro* intro = engine::FindObjectOfType<HomeIntro>(true)) intro->Stop();
 
     spawn_setup_ = engine::DelayedCall(
         0.2f,

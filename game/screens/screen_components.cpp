@@ -21,7 +21,6 @@
 #include "game/screens/ui_manager.h"
 #include "game/screens/ui_manager_dont_destroy_onload.h"
 #include "game/screens/win_popup.h"
-#include "game/services/ads_adapter.h"
 
 namespace game {
 
@@ -50,7 +49,6 @@ void RegisterScreenComponents() {
         UIController::rate_showed = false;
         CompletePopup::show_count = 0;
         HomePopup::last_free_coin_time = 0;
-        AdsAdapter::instance.reset();
         LevelThumbnail::ResetStatics();
         ShopPictures::Clear();
     });

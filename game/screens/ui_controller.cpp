@@ -2,6 +2,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/engine.h"
+#include "engine/platform/analytics.h"
 #include "engine/core/scene_manager.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
@@ -219,7 +220,12 @@ void UIController::TestLoadScene() {
         scenes->LoadScene(static_cast<int>(SceneEnum::Splash));
 }
 
-void UIController::LogAFAndFB(const std::string&, const std::string&, const std::string&) {}
+void UIController::LogAFAndFB(const std::string& eventName, const std::string& key, const std::string& value) {
+    // The game's own events go to the same analytics service as the ad impressions.
+    engine::Engine* engine = engine::Engine::current();
+    if (auto* analytics = engine ? engine->GetSystem<engine::Analytics>() : nullptr)
+        analytics->LogEvent(eventName, {{key, value}});
+}
 
 void UIController::OnCoinWrite(int new_value) {
     if (PanelMoney) PanelMoney->CountCoin(new_value);

@@ -81,7 +81,8 @@ public:
     void ShowAchievement();
     void ShowSpin();
     void TestLoadScene();
-    /// The analytics hook of the ad layer; records nothing.
+    /// The game's analytics hook (the ad layer's events): one event with one text parameter,
+    /// passed to the analytics service.
     static void LogAFAndFB(const std::string& eventName, const std::string& key,
                            const std::string& value);
 

@@ -20,21 +20,7 @@ class RunEndTest : public run_test::RunTest {
 public:
     void SetUp() override {
         RunTest::SetUp();
-        engine::PhysicsWorld::current()->set_gravity(engine::Vec2(0));
-        Spawn("templates/stickman.json");
-        hud_object = Spawn("templates/screens/ingame_popup.json");
-        engine::GameObject* controller = engine().world().CreateDetached("UIController");
-        auto* ui = controller->AddComponent<game::UIController>();
-        ui->IngamePopup = hud_object->GetComponent<game::IngamePopup>();
-        ui->pool = engine().world().CreateGameObject("pool")->transform();
-        engine::AssetErrors errors;
-        ui->MissionData = {game::MissionData::kPath, engine::Assets::Load<game::MissionData>(
-                                                         game::MissionData::kPath, errors)};
-        ui->AchievementData = {
-            game::AchievementData::kPath,
-            engine::Assets::Load<game::AchievementData>(game::AchievementData::kPath, errors)};
-        engine().world().PlaceInScene(controller);
-        RealSeconds(0.2);
+        hud_object = SpawnFloatingRun();
     }
     /// Releases the launch button with an empty gauge: the figure is free but unpushed.
     void Launch() { hud().BtnStartUp(); }

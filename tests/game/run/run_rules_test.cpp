@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/assets.h"
 #include "engine/physics/box_collider_2d.h"
 #include "engine/render/text_mesh.h"
-#include "game/data/achievement_data.h"
-#include "game/data/mission_data.h"
 #include "tests/game/run/run_test.h"
 
 namespace {
@@ -28,21 +25,7 @@ class RestRuleTest : public run_test::RunTest {
 public:
     void SetUp() override {
         RunTest::SetUp();
-        engine::PhysicsWorld::current()->set_gravity(engine::Vec2(0));
-        Spawn("templates/stickman.json");
-        engine::GameObject* hud_object = Spawn("templates/screens/ingame_popup.json");
-        engine::GameObject* controller = engine().world().CreateDetached("UIController");
-        auto* ui = controller->AddComponent<game::UIController>();
-        ui->IngamePopup = hud_object->GetComponent<game::IngamePopup>();
-        ui->pool = engine().world().CreateGameObject("pool")->transform();
-        engine::AssetErrors errors;
-        ui->MissionData = {game::MissionData::kPath, engine::Assets::Load<game::MissionData>(
-                                                         game::MissionData::kPath, errors)};
-        ui->AchievementData = {
-            game::AchievementData::kPath,
-            engine::Assets::Load<game::AchievementData>(game::AchievementData::kPath, errors)};
-        engine().world().PlaceInScene(controller);
-        RealSeconds(0.2);
+        SpawnFloatingRun();
         hud().BtnStartUp();
         figure().impact_completed = true;
         for (auto* part : figure().game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {

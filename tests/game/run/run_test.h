@@ -4,10 +4,13 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
+#include "engine/core/assets.h"
 #include "engine/core/scene_manager.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/ui/text.h"
+#include "game/data/achievement_data.h"
+#include "game/data/mission_data.h"
 #include "game/run/a_sound.h"
 #include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
@@ -25,6 +28,27 @@ public:
     void LoadSandbox() {
         engine().scenes().LoadSceneFileNow("scenes/run_sandbox.json");
         Frames(3);
+    }
+
+    /// A figure, the in-game screen and a bare game controller, with no level and no gravity:
+    /// a launched figure floats, touching nothing. Returns the in-game screen's object.
+    engine::GameObject* SpawnFloatingRun() {
+        engine::PhysicsWorld::current()->set_gravity(engine::Vec2(0));
+        Spawn("templates/stickman.json");
+        engine::GameObject* hud_object = Spawn("templates/screens/ingame_popup.json");
+        engine::GameObject* controller = engine().world().CreateDetached("UIController");
+        auto* ui = controller->AddComponent<game::UIController>();
+        ui->IngamePopup = hud_object->GetComponent<game::IngamePopup>();
+        ui->pool = engine().world().CreateGameObject("pool")->transform();
+        engine::AssetErrors errors;
+        ui->MissionData = {game::MissionData::kPath, engine::Assets::Load<game::MissionData>(
+                                                         game::MissionData::kPath, errors)};
+        ui->AchievementData = {
+            game::AchievementData::kPath,
+            engine::Assets::Load<game::AchievementData>(game::AchievementData::kPath, errors)};
+        engine().world().PlaceInScene(controller);
+        RealSeconds(0.2);
+        return hud_object;
     }
 
     game::Stickman& figure() { return *game::Stickman::instance; }

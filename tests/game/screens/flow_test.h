@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/core/scene_manager.h"
+#include "engine/platform/fake_ad_sdk.h"
 #include "engine/ui/text.h"
 #include "game/data/scene_enum.h"
 #include "game/screens/home_popup.h"
@@ -19,7 +20,8 @@
 namespace flow_test {
 
 /// An ad facade that answers every request at once, as told: rewarded videos succeed or fail,
-/// and every request is counted.
+/// and every request is counted. Banners go past the facade to the mediation switch (see
+/// BannerShows).
 class FakeAds final : public game::AdsAdapter {
     ENGINE_COMPONENT(FakeAds)
 
@@ -27,7 +29,6 @@ public:
     bool video_succeeds = true;
     int interstitials = 0;
     int videos = 0;
-    int banners = 0;
     std::vector<std::string> placements;
 
     unsigned FrameCallMask() const override { return engine::kNoFrameCalls; }
@@ -43,7 +44,6 @@ public:
             on_fail();
         }
     }
-    void ShowBanner() override { ++banners; }
 };
 
 /// A whole game on the home scene, its first second past (the notice dots are up).
@@ -69,6 +69,12 @@ public:
         auto* ads = object->AddComponent<FakeAds>();
         game::AdsAdapter::instance = ads;
         return *ads;
+    }
+
+    /// Banner shows the mediation layer asked of the ad SDK (the test engine's fake).
+    int BannerShows() {
+        auto* sdk = engine().GetSystem<engine::FakeAdSdk>();
+        return sdk ? sdk->CountCalls("ShowBanner") : 0;
     }
 
     /// The text of the toast on screen, or empty when none shows.

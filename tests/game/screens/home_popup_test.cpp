@@ -101,11 +101,12 @@ TEST_F(HomePopupTest, PlayOpensTheLevelList) {
 }
 
 TEST_F(HomePopupTest, TheHomeScreenAsksForTheBanner) {
-    auto& ads = InstallAds();
+    InstallAds();
+    const int before = BannerShows();
     home().Hide();
     home().Show();
     Frames(1);
-    EXPECT_EQ(ads.banners, 1);
+    EXPECT_EQ(BannerShows(), before + 1);
 }
 
 }  // namespace
