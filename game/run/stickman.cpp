@@ -598,7 +598,8 @@ void Stickman::LiftOutOfGround() {
     }
     if (ground_line_.size() < 2) return;
     float lift = 0;
-    for (engine::Transform* segment : Segments()) {
+    for (const auto& bone : bones_) {
+        engine::Transform* segment = bone ? bone->transform() : nullptr;
         if (!segment) continue;
         auto* box = segment->GetComponent<engine::BoxCollider2D>();
         if (!box || !box->enabled()) continue;
