@@ -56,7 +56,7 @@ void Engine::Frame() {
     t.real_now = now;
     t.unscaled_delta_time = static_cast<float>(real_dt);
     t.unscaled_time += real_dt;
-    t.delta_time = static_cast<float>(real_dt * t.time_scale);
+    t.delta_time = static_cast<float>(real_dt * Time::time_scale());
     t.time += t.delta_time;
     ++t.frame_count;
 

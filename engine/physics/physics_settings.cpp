@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,7 @@ void PhysicsSettings::Fields(FieldVisitor& v) {
     v("velocity_iterations", velocity_iterations);
     v("position_iterations", position_iterations);
     v("max_sub_steps", max_sub_steps);
+    v("min_sub_steps", min_sub_steps);
     v("kinematic_teleport_distance", kinematic_teleport_distance);
     v("queries_hit_triggers", queries_hit_triggers);
     v("queries_start_in_colliders", queries_start_in_colliders);
@@ -114,6 +116,11 @@ PhysicsSettings PhysicsSettings::Read(const nlohmann::json& root, AssetErrors& e
     }
     if (!errors.empty() && !L::InRange(settings.default_material.bounciness, 0, L::kMaxScale)) {
         settings.default_material.bounciness = PhysicsMaterial2D{}.bounciness;
+    }
+    if (settings.min_sub_steps < 1 || settings.min_sub_steps > settings.max_sub_steps) {
+        errors.AddField("min_sub_steps", "must be from 1 to max_sub_steps (" +
+                                             std::to_string(settings.max_sub_steps) + ")");
+        settings.min_sub_steps = 1;
     }
     return settings;
 }

@@ -38,6 +38,9 @@ struct PhysicsSettings {
     int position_iterations = 3;
     /// Upper bound on the sub-steps of one physics step (fast bodies take more, see FixedStep).
     int max_sub_steps = 8;
+    /// Lower bound on the sub-steps of every physics step: a finer step keeps chains of joints
+    /// together through hard hits. At most `max_sub_steps`.
+    int min_sub_steps = 1;
     /// A kinematic body moved by its transform further than this in one step jumps there
     /// instead of sweeping (and shoving what lies between).
     float kinematic_teleport_distance = 10;

@@ -355,7 +355,8 @@ int PhysicsWorld::SubStepCount(float dt) const {
     }
     const float by_speed = std::ceil(fastest * dt / kMaxTravelPerSubStep);
     const float by_turn = std::ceil(fastest_turn * dt / kMaxTurnPerSubStep);
-    const float n = std::max({1.0f, by_speed, by_turn});
+    const float n =
+        std::max({static_cast<float>(settings_.min_sub_steps), by_speed, by_turn});
     if (!std::isfinite(n)) return settings_.max_sub_steps;
     return std::min(static_cast<int>(n), settings_.max_sub_steps);
 }

@@ -15,6 +15,7 @@ struct TimeState {
     float delta_time = 0;
     float unscaled_delta_time = 0;
     float time_scale = 1;
+    bool paused = false;
     float fixed_delta_time = 0.02f;
     int frame_count = 0;
     bool in_fixed_step = false;
@@ -38,9 +39,16 @@ public:
     static float unscaled_time() { return static_cast<float>(state_.unscaled_time); }
     /// Real length of this frame in seconds (capped at 1/3 s).
     static float unscaled_delta_time() { return state_.unscaled_delta_time; }
-    /// Global time scale: 1 normal, 0 paused.
-    static float time_scale() { return state_.time_scale; }
+    /// Global time scale in effect: 1 normal, 0 while paused whatever was set.
+    static float time_scale() { return state_.paused ? 0.0f : state_.time_scale; }
+    /// Sets the scale; while paused it is kept and takes effect when the pause ends.
     static void set_time_scale(float scale);
+    /// The scale set last, which applies whenever the game is not paused (eases read it).
+    static float unpaused_time_scale() { return state_.time_scale; }
+    /// A pause holds game time still (scale 0) over every change of the scale; ending it
+    /// brings back the scale set last.
+    static void set_paused(bool paused) { state_.paused = paused; }
+    static bool paused() { return state_.paused; }
     /// Length of a physics step in game seconds: 0.02.
     static float fixed_delta_time() { return state_.fixed_delta_time; }
     /// Frames since start.

@@ -105,7 +105,12 @@ engine::Sequence StickVehicle::IEStart() {
         rider->stick_vehicle = this;
         rider->transform()->SetParent(ride->transform(), true);
         rider->InitStickmanByVehicle(is_home_intro, static_stickman);
-        rider->IgnoreCollision(ride->col());
+        // The rider never meets any part of its own vehicle, before or after the crash:
+        // wheels, body and the pieces it breaks into (they keep their colliders).
+        for (engine::Collider2D* part :
+             ride->game_object()->GetComponentsInChildren<engine::Collider2D>(true)) {
+            rider->IgnoreCollision(part);
+        }
     }
     co_await engine::WaitSeconds(kSeatDelay);
     if (is_home_intro && vehicle) {

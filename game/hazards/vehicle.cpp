@@ -119,9 +119,9 @@ void Vehicle::Update() {
         rig->set_angular_velocity(rig->angular_velocity() * 0.5f);
     }
     ActiveWheels(rig->velocity().x * kWheelSpinPerSpeed);
+    std::erase_if(pushes_, [](const engine::SequenceHandle& h) { return !h.running(); });
     if (flame) {
-        std::erase_if(pushes_, [](const engine::SequenceHandle& h) { return !h.running(); });
-        const bool show = !pushes_.empty() && !impact_completed;
+        const bool show = !pushes_.empty() && !impact_completed && !ejected_;
         if (flame->active_self() != show) flame->SetActive(show);
     }
 }
@@ -142,8 +142,8 @@ void Vehicle::AddVelocity(float forceX) {
         rig->set_constraints(engine::RigidbodyConstraints2D::FreezeRotation);
     }
     UnfreezeLater(kFreezeAfterPush);
-    engine::SequenceHandle push = StartSequence(IEAddVelocity(forceX));
-    if (flame) pushes_.push_back(push);
+    if (ejected_) return;
+    pushes_.push_back(StartSequence(IEAddVelocity(forceX)));
 }
 
 engine::Sequence Vehicle::IEAddVelocity(float forceX) {
@@ -338,6 +338,11 @@ void Vehicle::EjectStickman() {
 }
 
 void Vehicle::Eject() {
+    // A vehicle left behind is pushed no more: its pushes stop and its flame goes out.
+    for (engine::SequenceHandle& push : pushes_) StopSequence(push);
+    pushes_.clear();
+    ejected_ = true;
+    if (flame) flame->SetActive(false);
     if (engine::Rigidbody2D* rig = myrig_.get()) rig->set_is_kinematic(true);
     for (engine::Rigidbody2D* rig : game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
         rig->set_simulated(false);

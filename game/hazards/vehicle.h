@@ -56,6 +56,8 @@ public:
     engine::Collider2D* col() const { return col_.get(); }
     engine::Rigidbody2D* myrig() const { return myrig_.get(); }
     bool is_launched() const { return is_launched_; }
+    /// The rider has jumped off and the vehicle stands frozen (`Eject`).
+    bool ejected() const { return ejected_; }
 
 private:
     engine::Sequence IEAddVelocity(float forceX);
@@ -71,6 +73,7 @@ private:
     engine::Ref<engine::Collider2D> col_;
     std::vector<engine::Ref<engine::Transform>> wheels_;
     bool is_launched_ = false;
+    bool ejected_ = false;
     // The push sequences started so far (finished ones are dropped each frame).
     std::vector<engine::SequenceHandle> pushes_;
 };

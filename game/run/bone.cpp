@@ -97,13 +97,18 @@ void Bone::OnDestroy() {
 }
 
 void Bone::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    ++contacts_;
     collisions.emplace_back(collision.collider);
     const engine::Vec2 point =
         collision.contacts.empty() ? engine::Vec2(0) : collision.contacts.front().point;
+    Stickman* figure = Stickman::instance.get();
+    unrated_ = figure && figure->IsLaunchPadContact(collision.collider);
     Collision(collision.transform, point);
+    unrated_ = false;
 }
 
 void Bone::OnCollisionExit2D(const engine::Collision2D& collision) {
+    contacts_ = std::max(0, contacts_ - 1);
     auto it = std::find_if(collisions.begin(), collisions.end(),
                            [&](const auto& ref) { return ref.Is(collision.collider); });
     if (it != collisions.end()) collisions.erase(it);
@@ -117,8 +122,12 @@ void Bone::Collision(engine::Transform* other, engine::Vec2 contactPoint) {
     if (!other) return;
     Stickman* figure = Stickman::instance.get();
     if (figure && figure->endgame) return;
+    // The figure's own vehicle is no hit, whatever touches (its colliders are ignored too).
+    if (figure && figure->IsOwnVehicle(other)) return;
 
-    if (figure && figure->impact_completed) last_hit_ = RateHit(*figure, other, contactPoint);
+    // The launch is no hit: the pad the figure stood on is met again as it leaves.
+    if (figure && figure->impact_completed && !unrated_)
+        last_hit_ = RateHit(*figure, other, contactPoint);
 
     if (other->CompareTag(kTagZoomout)) {
         if (CameraFollow* camera = CameraFollow::instance.get()) camera->ZoomOutByObject();
@@ -270,6 +279,8 @@ engine::Sequence Bone::IEBalance() {
     while (true) {
         balance_at = engine::Time::time();
         remaining -= engine::Time::delta_time();
+        // A segment pressed against something lets go and takes up the hold when it is free.
+        if (balance) balance->set_enabled(!touching());
         co_await engine::NextFrame{};
         if (remaining <= 0) {
             if (balance) balance->set_enabled(false);

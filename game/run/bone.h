@@ -67,6 +67,8 @@ public:
     const engine::Color& init_color() const { return init_color_; }
     /// The rating of the last hit scored by this segment (Light before any).
     HitClass last_hit() const { return last_hit_; }
+    /// Whether this segment touches something solid now.
+    bool touching() const { return contacts_ > 0; }
 
 private:
     /// Rates and scores a hit of a free figure; returns its class.
@@ -89,6 +91,11 @@ private:
     engine::SequenceHandle ieshowBone_;
     float impact_life_time_ = 0;
     HitClass last_hit_ = HitClass::Light;
+    /// Solid contacts this segment is in now: a segment pressed against something does not
+    /// steady itself, or the hold would tear it from its joint.
+    int contacts_ = 0;
+    /// The contact being heard is with the launch pad as the figure leaves it: no hit.
+    bool unrated_ = false;
     /// Per entry of par_impacts: how often it has been taken, so that only its latest use
     /// frees it.
     std::vector<int> dust_uses_;

@@ -6,8 +6,10 @@
 #include "engine/core/event.h"
 #include "engine/input/input.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/data/saved_state.h"
 #include "game/hazards/stick_vehicle.h"
@@ -24,10 +26,6 @@ namespace {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (object) object->SetActive(active);
-}
-
-bool IsActive(const engine::Ref<engine::GameObject>& object) {
-    return object && object->active_in_hierarchy();
 }
 
 std::string BestScoreText() {
@@ -50,6 +48,8 @@ void IngamePopup::Fields(engine::FieldVisitor& v) {
     v("txt_best_score", txt_best_score);
     v("btn_pre", btn_pre);
     v("btn_next", btn_next);
+    v("btn_start", btn_start);
+    v("btn_pause", btn_pause);
 }
 
 void IngamePopup::Inspect(engine::FieldVisitor& v) {
@@ -86,40 +86,52 @@ void IngamePopup::OnEnable() {
     UpdateBtnPose();
 }
 
+bool IngamePopup::TapReaches(const engine::GameObject* button) {
+    if (!button || !button->active_in_hierarchy()) return false;
+    if (const auto* press = button->GetComponent<engine::Button>();
+        press && !press->IsInteractable())
+        return false;
+    engine::UiSystem* ui = engine::UiSystem::current();
+    if (!ui) return true;
+    auto* target = const_cast<engine::GameObject*>(button);
+    const std::optional<engine::Vec2> centre = ui->ScreenCenterOf(target);
+    if (!centre) return false;
+    engine::GameObject* hit = ui->FindUiElementAt(*centre);
+    for (engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        if (t == button->transform()) return true;
+    }
+    return false;
+}
+
 void IngamePopup::Update() {
     using engine::Input;
-    // The keyboard stands in for the buttons, only while the button it stands for is shown.
-    // The open shop or missions screen covers this whole screen, so none of its buttons takes
-    // a tap then.
-    UIController* ui = UIController::instace.get();
-    const bool covered = ui && ((ui->ShopPopup && ui->ShopPopup->game_object()->active_self()) ||
-                                (ui->MissionPopup && ui->MissionPopup->game_object()->active_self()));
-    if (Input::GetKeyDown("space") && IsActive(menu) && !started && !covered) {
+    auto reaches = [](const engine::Ref<engine::GameObject>& button) {
+        return TapReaches(button.get());
+    };
+    if (Input::GetKeyDown("space") && !started && reaches(btn_start)) {
         launch_key_held_ = true;
         BtnStartDown();
     }
+    // Like a finger lifted from the button it pressed, the release always lands.
     if (Input::GetKeyUp("space") && launch_key_held_) {
         launch_key_held_ = false;
         BtnStartUp();
     }
-    if (covered) return;
-    if (Input::GetKeyDown("left") && IsActive(btn_pre) && !started) BtnPrePose();
-    if (Input::GetKeyDown("right") && IsActive(btn_next) && !started) BtnNextPose();
-    if (Input::GetKeyDown("r") && IsActive(btn_reset)) BtnReset();
+    if (Input::GetKeyDown("left") && !started && reaches(btn_pre)) BtnPrePose();
+    if (Input::GetKeyDown("right") && !started && reaches(btn_next)) BtnNextPose();
+    if (Input::GetKeyDown("r") && reaches(btn_reset)) BtnReset();
     if (Input::GetKeyDown("escape")) {
         UIController* controller = UIController::instace.get();
         PausePopup* pause = controller ? controller->PausePopup.get() : nullptr;
         if (pause && pause->game_object()->active_self()) {
-            pause->Resume();
-        } else {
+            if (TapReaches(pause->btn_resume.get())) pause->Resume();
+        } else if (reaches(btn_pause)) {
             BtnPause();
         }
     }
-    if (IsActive(control)) {
-        if ((Input::GetKeyDown("up") || Input::GetKeyDown("w")) && IsActive(btn_gas)) Gas();
-        if ((Input::GetKeyDown("down") || Input::GetKeyDown("s")) && IsActive(btn_break)) Break();
-        if (Input::GetKeyDown("e") && IsActive(btn_eject)) Eject();
-    }
+    if ((Input::GetKeyDown("up") || Input::GetKeyDown("w")) && reaches(btn_gas)) Gas();
+    if ((Input::GetKeyDown("down") || Input::GetKeyDown("s")) && reaches(btn_break)) Break();
+    if (Input::GetKeyDown("e") && reaches(btn_eject)) Eject();
 }
 
 void IngamePopup::BtnStartDown() {

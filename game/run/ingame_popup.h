@@ -32,6 +32,8 @@ public:
     engine::Ref<engine::Text> txt_score;
     engine::Ref<engine::Text> txt_best_score;
     engine::Ref<engine::GameObject> btn_pre, btn_next;
+    /// The launch and pause buttons, which Space and Esc stand for.
+    engine::Ref<engine::GameObject> btn_start, btn_pause;
 
     unsigned FrameCallMask() const override { return engine::kUpdateCall; }
     void Fields(engine::FieldVisitor& v) override;
@@ -41,8 +43,14 @@ public:
     void Awake() override;
     void OnEnable() override;
     /// Desktop keys: Space holds the launch button, Left / Right the pose arrows, R reset,
-    /// Esc pause; Up or W gas, Down or S brake, E eject.
+    /// Esc pause (and resume); Up or W gas, Down or S brake, E eject. A key does what a tap on
+    /// its button would do at that moment: nothing while the button is hidden, not
+    /// interactable or covered by a screen opened above this one.
     void Update() override;
+
+    /// Whether a tap at the centre of `button` would reach it now: the button is shown,
+    /// interactable, and the topmost thing under that point (no screen lies over it).
+    static bool TapReaches(const engine::GameObject* button);
 
     void BtnStartDown();
     void BtnStartUp();

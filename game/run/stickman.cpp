@@ -7,16 +7,20 @@
 #include "engine/core/assets.h"
 #include "engine/core/event.h"
 #include "engine/core/saturating.h"
+#include "engine/physics/box_collider_2d.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/edge_collider_2d.h"
 #include "engine/physics/joint_2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "game/data/saved_state.h"
 #include "game/hazards/stick_vehicle.h"
+#include "game/hazards/vehicle.h"
 #include "game/run/bone.h"
 #include "game/run/ingame_popup.h"
 #include "game/run/replay_recorder.h"
@@ -33,6 +37,11 @@ constexpr float kFreeMass = 50;
 constexpr float kRestSpeed = 0.7f;
 constexpr float kFallOutY = -200;
 constexpr float kHalfFlipDegrees = 175;
+/// How far under the ground line a segment end is looked for, and how far above it it is set.
+constexpr float kGroundLiftReach = 3;
+constexpr float kGroundLiftClearance = 0.02f;
+/// Game seconds off the launch surface after which touching it again is a hit.
+constexpr float kLaunchAirborne = 0.15f;
 
 /// How far the root stands above the feet in each standing pose (world units).
 float StandingLift(stick_posture pose) {
@@ -70,6 +79,7 @@ IngamePopup* Hud() {
 
 void Stickman::Fields(engine::FieldVisitor& v) {
     v("push_force", push_force);
+    v("joint_slack", joint_slack);
     v("anim", anim);
     v("init_posture", init_posture);
     v("txt_countdown_end", txt_countdown_end);
@@ -156,6 +166,10 @@ void Stickman::OnDisable() {
 void Stickman::GatherBodies() {
     rigs_.clear();
     cols_.clear();
+    joints_.clear();
+    for (auto* joint : game_object()->GetComponentsInChildren<engine::Joint2D>(true)) {
+        joints_.emplace_back(joint);
+    }
     for (auto* body : game_object()->GetComponentsInChildren<engine::Rigidbody2D>(true)) {
         rigs_.emplace_back(body);
     }
@@ -344,10 +358,23 @@ void Stickman::IgnoreCollision(engine::Collider2D* other) {
     }
 }
 
+bool Stickman::IsOwnVehicle(const engine::Transform* t) const {
+    const StickVehicle* pairing = stick_vehicle.get();
+    const Vehicle* ride = pairing ? pairing->vehicle.get() : nullptr;
+    if (!ride || !t) return false;
+    for (const engine::Transform* up = t; up; up = up->parent()) {
+        if (up == ride->transform()) return true;
+    }
+    return false;
+}
+
 // ---- Freeing and throwing ----
 
 void Stickman::PushByStartUI(engine::Vec2 direct, float speed, engine::Vec2 position) {
     impact_completed = true;
+    launch_step_ = LaunchStep::Pending;
+    launch_surface_.clear();
+    off_launch_surface_ = 0;
     if (arrow) arrow->game_object()->SetActive(false);
     const engine::Vec2 force = direct * speed * 50.0f;
     for (const auto& body : rigs_) {
@@ -435,10 +462,43 @@ void Stickman::Eject(engine::Vec2 direct) {
 
 // ---- Run tracking ----
 
+bool Stickman::IsLaunchPadContact(const engine::Collider2D* other) {
+    if (!other) return false;
+    if (in_launch_step()) {
+        if (std::none_of(launch_surface_.begin(), launch_surface_.end(),
+                         [other](const auto& c) { return c.Is(other); }))
+            launch_surface_.emplace_back(const_cast<engine::Collider2D*>(other));
+        return true;
+    }
+    return std::any_of(launch_surface_.begin(), launch_surface_.end(),
+                       [other](const auto& c) { return c.Is(other); });
+}
+
+void Stickman::FixedUpdate() {
+    // The push acts in the first physics step after it; the contacts of that step are heard
+    // right after it, before the next FixedUpdate.
+    if (launch_step_ == LaunchStep::Pending) {
+        launch_step_ = LaunchStep::Running;
+    } else if (launch_step_ == LaunchStep::Running) {
+        launch_step_ = LaunchStep::None;
+    }
+}
+
 void Stickman::Update() {
     IngamePopup* hud = Hud();
     const bool started = hud && hud->started;
-    if (started) life_time_ += engine::Time::unscaled_delta_time();
+    // A paused game is not part of the run: the time limits of the resting test wait too.
+    if (started && !engine::Time::paused()) life_time_ += engine::Time::unscaled_delta_time();
+
+    if (!launch_surface_.empty()) {
+        const bool on_it = std::any_of(
+            Bone::collisions.begin(), Bone::collisions.end(), [this](const auto& touched) {
+                return std::any_of(launch_surface_.begin(), launch_surface_.end(),
+                                   [&](const auto& c) { return c && c == touched; });
+            });
+        off_launch_surface_ = on_it ? 0 : off_launch_surface_ + engine::Time::delta_time();
+        if (off_launch_surface_ >= kLaunchAirborne) launch_surface_.clear();
+    }
 
     if (is_home_intro_) {
         if (impact_completed && rig) {
@@ -450,8 +510,14 @@ void Stickman::Update() {
 
     const bool fell_out = transform()->position().y < kFallOutY;
     if ((!endgame && life_time_ > 5) || fell_out) {
-        const bool resting = (rig && glm::length(rig->velocity()) <= kRestSpeed) || fell_out ||
-                             life_time_ > 15 || engine::Time::time() - bone_impact_time > 4;
+        // A rider still seated moves with its vehicle, whatever its own body reads, and is
+        // not at rest for want of hits while its vehicle still rolls on.
+        const StickVehicle* pairing = stick_vehicle.get();
+        const Vehicle* ride = pairing && !pairing->completed ? pairing->vehicle.get() : nullptr;
+        const engine::Rigidbody2D* mover = ride ? ride->myrig() : rig.get();
+        const bool still = mover && glm::length(mover->velocity()) <= kRestSpeed;
+        const bool quiet = engine::Time::time() - bone_impact_time > 4;
+        const bool resting = still || fell_out || life_time_ > 15 || (quiet && !ride);
         if (resting) {
             ++countdown_endgame_try_;
             countdown_temp_ += engine::Time::delta_time();
@@ -485,6 +551,80 @@ void Stickman::Update() {
     }
 }
 
+void Stickman::LateUpdate() {
+    if (!impact_completed || is_home_intro_ || joint_slack <= 0) return;
+    const StickVehicle* pairing = stick_vehicle.get();
+    if (pairing && !pairing->completed) return;
+    // Parents first: setting a limb back carries the limbs hung from it along, so their own
+    // joints are judged where they then are.
+    for (const auto& joint_ref : joints_) {
+        engine::Joint2D* joint = joint_ref.get();
+        if (!joint || !joint->is_active()) continue;
+        engine::Rigidbody2D* own = joint->attached_rigidbody();
+        engine::Rigidbody2D* other = joint->connected_body();
+        if (!own || !other) continue;
+        const engine::Vec2 a(joint->transform()->local_to_world() *
+                             engine::Vec4(joint->anchor(), 0, 1));
+        const engine::Vec2 b(other->transform()->local_to_world() *
+                             engine::Vec4(joint->connected_anchor(), 0, 1));
+        const engine::Vec2 gap = b - a;
+        if (glm::dot(gap, gap) <= joint_slack * joint_slack) continue;
+        // The body lower in the hierarchy moves: moving the other would carry this one along.
+        if (other->transform()->IsChildOf(own->transform())) {
+            other->set_position(other->position() - gap);
+        } else {
+            own->set_position(own->position() + gap);
+        }
+    }
+    LiftOutOfGround();
+}
+
+void Stickman::LiftOutOfGround() {
+    // Ground is a one-sided line: what ends up under it may rise through it, but nothing
+    // makes it. When a segment end is found under the level's terrain line, the whole figure is
+    // lifted by that much, so no joint is pulled open by it.
+    if (!rig) return;
+    if (!ground_line_read_) {
+        ground_line_read_ = true;
+        for (engine::GameObject* ground : engine::GameObject::FindGameObjectsWithTag("ground")) {
+            const auto* line = ground->GetComponent<engine::EdgeCollider2D>();
+            if (!line || !line->one_sided()) continue;
+            const engine::Mat4& m = ground->transform()->local_to_world();
+            for (const engine::Vec2& p : line->points()) {
+                ground_line_.emplace_back(m * engine::Vec4(p, 0, 1));
+            }
+            // Written right to left to hold from above; read left to right.
+            if (ground_line_.size() > 1 && ground_line_.front().x > ground_line_.back().x)
+                std::reverse(ground_line_.begin(), ground_line_.end());
+            break;
+        }
+    }
+    if (ground_line_.size() < 2) return;
+    float lift = 0;
+    for (const auto& bone : bones_) {
+        engine::Transform* segment = bone ? bone->transform() : nullptr;
+        if (!segment) continue;
+        auto* box = segment->GetComponent<engine::BoxCollider2D>();
+        if (!box || !box->enabled()) continue;
+        const engine::Vec2 half = box->size() * 0.5f;
+        const engine::Vec2 axis =
+            half.x > half.y ? engine::Vec2(half.x, 0) : engine::Vec2(0, half.y);
+        const engine::Mat4& m = segment->local_to_world();
+        for (const engine::Vec2 end : {box->offset() + axis, box->offset() - axis}) {
+            const engine::Vec2 p(m * engine::Vec4(end, 0, 1));
+            if (p.x <= ground_line_.front().x || p.x >= ground_line_.back().x) continue;
+            const auto right = std::upper_bound(
+                ground_line_.begin(), ground_line_.end(), p.x,
+                [](float x, const engine::Vec2& point) { return x < point.x; });
+            const engine::Vec2 b = *right, a = *(right - 1);
+            const float t = b.x - a.x > 1e-6f ? (p.x - a.x) / (b.x - a.x) : 1.0f;
+            const float depth = a.y + (b.y - a.y) * t - p.y;
+            if (depth > 0 && depth < kGroundLiftReach) lift = std::max(lift, depth + kGroundLiftClearance);
+        }
+    }
+    if (lift > 0) rig->set_position(rig->position() + engine::Vec2(0, lift));
+}
+
 engine::Sequence Stickman::IECountdown() {
     engine::TextMesh* label = txt_countdown_end.get();
     engine::Color color = engine::Color::White();
@@ -511,9 +651,18 @@ engine::Sequence Stickman::IECountdown() {
                 if (ref) ref->set_color(c);
             },
             engine::Color{color.r, color.g, color.b, 1}, 0.3f);
-        co_await engine::DOMove(label->transform(), engine::Vec3(root.x, root.y + 3, -2), 1.0f)
-            .SetUpdate(engine::TimeKind::Real);
+        // One second of real time per number, but not while the game is paused: the results
+        // must never open under the pause screen.
+        for (float moved = 0; moved < 1.0f;) {
+            co_await engine::NextFrame{};
+            if (engine::Time::paused()) continue;
+            moved = std::min(1.0f, moved + engine::Time::unscaled_delta_time());
+            if (!txt_countdown_end) break;
+            const float k = engine::Evaluate(engine::Ease::Default, moved);
+            txt_countdown_end->transform()->set_position(engine::Vec3(root.x, root.y + 3 * k, -2));
+        }
     }
+    while (engine::Time::paused()) co_await engine::NextFrame{};
     if (UIController* controller = UIController::instace.get()) {
         if (controller->CompletePopup) controller->CompletePopup->Show();
     }

@@ -13,6 +13,7 @@
 
 namespace engine {
 class Animator;
+class Joint2D;
 class Collider2D;
 class Rigidbody2D;
 class TextMesh;
@@ -36,6 +37,10 @@ public:
 
     // Designer fields.
     float push_force = 1;
+    /// How far (world units) a joint of the free figure may stand open after a physics step
+    /// before the limb is set back on it: a hard hit can pull a limb off further than the
+    /// solver closes within a step, and the figure must never be seen coming apart.
+    float joint_slack = 0.1f;
     engine::Ref<engine::Animator> anim;
     stick_posture init_posture = stick_posture::none;
     engine::Ref<engine::TextMesh> txt_countdown_end;
@@ -68,13 +73,26 @@ public:
     void Inspect(engine::FieldVisitor& v) override;
     void Actions(engine::ActionVisitor& a) override;
     void Awake() override;
+    void FixedUpdate() override;
     void Update() override;
+    /// Sets limbs back on joints that a hit pulled open (see `joint_slack`).
+    void LateUpdate() override;
     void OnDisable() override;
 
     /// The 14 segments in body-part order.
     std::vector<engine::Transform*> Segments() const;
     const std::vector<engine::Ref<Bone>>& bones() const { return bones_; }
     bool is_home_intro() const { return is_home_intro_; }
+    /// Whether `t` is part of the vehicle this figure rides or rode (its root, wheels or loose
+    /// pieces): the figure never scores on its own vehicle.
+    bool IsOwnVehicle(const engine::Transform* t) const;
+    /// True while the contacts of the physics step that follows the launch push are heard.
+    bool in_launch_step() const { return launch_step_ == LaunchStep::Running; }
+    /// Called for every solid contact a segment starts. Whether it is with the surface the
+    /// figure was launched from while the figure is still leaving it: what it touches in the
+    /// launch step is that surface, and it stays unrated until the figure has been off it for
+    /// `kLaunchAirborne` seconds. The launch is no hit; the first break is where it lands.
+    bool IsLaunchPadContact(const engine::Collider2D* other);
 
     // Set-up.
     void InitStickmanByPose(int index);
@@ -109,11 +127,21 @@ public:
 
 private:
     void GatherBodies();
+    void LiftOutOfGround();
 
     std::vector<engine::Ref<engine::Rigidbody2D>> rigs_;
     std::vector<engine::Ref<engine::Collider2D>> cols_;
     std::vector<engine::Ref<Bone>> bones_;
+    /// The figure's own joints (both ends on its bodies), parents before children.
+    std::vector<engine::Ref<engine::Joint2D>> joints_;
+    /// The level's terrain line, left to right, read once when first needed.
+    std::vector<engine::Vec2> ground_line_;
+    bool ground_line_read_ = false;
     bool is_home_intro_ = false;
+    enum class LaunchStep { None, Pending, Running };
+    LaunchStep launch_step_ = LaunchStep::None;
+    std::vector<engine::Ref<engine::Collider2D>> launch_surface_;
+    float off_launch_surface_ = 0;  // game seconds touching none of it, while leaving it
     int countdown_endgame_try_ = 0;
     engine::SequenceHandle ieCountdown_;
     bool countdown_started_ = false;

@@ -1,5 +1,7 @@
 #include "game/run/stickman_balance.h"
 
+#include <algorithm>
+
 #include "engine/physics/rigidbody_2d.h"
 
 namespace game {
@@ -7,6 +9,7 @@ namespace game {
 void StickmanBalance::Fields(engine::FieldVisitor& v) {
     v("targetRotation", targetRotation);
     v("force", force);
+    v("max_turn_speed", max_turn_speed);
 }
 
 void StickmanBalance::Awake() {
@@ -21,7 +24,13 @@ void StickmanBalance::Update() {
     // it, and a spin kept that way through seconds of holding would fling the limb the moment
     // the hold ends.
     rb->set_angular_velocity(0);
-    rb->MoveRotation(engine::LerpAngle(rb->rotation(), targetRotation, t));
+    const float from = rb->rotation();
+    float turn = engine::DeltaAngle(from, engine::LerpAngle(from, targetRotation, t));
+    if (max_turn_speed > 0) {
+        const float most = max_turn_speed * engine::Time::delta_time();
+        turn = std::clamp(turn, -most, most);
+    }
+    rb->MoveRotation(from + turn);
 }
 
 }  // namespace game

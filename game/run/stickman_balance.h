@@ -22,6 +22,9 @@ public:
     float force = 300000;
     /// `force` as it was at creation.
     float init_force = 300000;
+    /// Fastest turn of the hold in degrees per second (0: no limit). A hold that snaps a
+    /// limb round in one step pulls harder than its joint can take.
+    float max_turn_speed = 0;
 
     unsigned FrameCallMask() const override { return engine::kUpdateCall; }
     void Fields(engine::FieldVisitor& v) override;

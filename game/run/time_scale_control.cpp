@@ -9,6 +9,13 @@ namespace game {
 void TimeScaleControl::Inspect(engine::FieldVisitor& v) {
     v("can_control", can_control);
     v("sound_at_time", sound_at_time_);
+    // What the game runs at now and what it comes back to after a pause (read-only copies).
+    float scale = engine::Time::time_scale();
+    float unpaused = engine::Time::unpaused_time_scale();
+    bool paused = engine::Time::paused();
+    v("time_scale", scale);
+    v("unpaused_time_scale", unpaused);
+    v("paused", paused);
 }
 
 void TimeScaleControl::Awake() {
@@ -36,9 +43,10 @@ void TimeScaleControl::Set(float value, bool immediate) {
         return;
     }
     // An earlier tween that is still running is left to run: the two ease toward their own
-    // targets and the later one finishes last.
+    // targets and the later one finishes last. The ease works on the scale set, not the one in
+    // effect: a pause holds 0 over it and resuming brings back where the ease has got to.
     tween_ = engine::TweenTo<float>(
-                 this, [] { return engine::Time::time_scale(); },
+                 this, [] { return engine::Time::unpaused_time_scale(); },
                  [](const float& scale) { engine::Time::set_time_scale(scale); }, value, 0.3f)
                  .SetUpdate(engine::TimeKind::Real);
 }

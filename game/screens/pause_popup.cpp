@@ -23,6 +23,11 @@ void SetPanelWhite(bool white) {
 
 }  // namespace
 
+void PausePopup::Fields(engine::FieldVisitor& v) {
+    Popup::Fields(v);
+    v("btn_resume", btn_resume);
+}
+
 void PausePopup::Actions(engine::ActionVisitor& a) {
     Popup::Actions(a);
     a("Resume", [this] { Resume(); });
@@ -30,14 +35,20 @@ void PausePopup::Actions(engine::ActionVisitor& a) {
 }
 
 void PausePopup::OnEnable() {
+    TimeScaleControl* slow = TimeScaleControl::instance.get();
+    control_before_ = !slow || slow->can_control;
     SetSlowMotionControl(false);
-    engine::Time::set_time_scale(0);
+    // The pause holds the time scale at 0 over every ease, flash or request until it ends,
+    // and the run's countdown waits for it.
+    engine::Time::set_paused(true);
     SetPanelWhite(true);
 }
 
 void PausePopup::OnDisable() {
-    SetSlowMotionControl(true);
-    engine::Time::set_time_scale(1);
+    // Slow motion comes back as it would have been by now, and a run whose results are
+    // showing keeps slow motion out of the player's hands.
+    SetSlowMotionControl(control_before_);
+    engine::Time::set_paused(false);
     SetPanelWhite(false);
 }
 
@@ -49,6 +60,7 @@ void PausePopup::Resume() {
 void PausePopup::ToMenu() {
     RequestInterstitial();
     SetSlowMotionControl(false);
+    engine::Time::set_paused(false);
     engine::Time::set_time_scale(1);
     if (auto* scenes = engine::SceneManager::current())
         scenes->LoadScene(static_cast<int>(SceneEnum::Splash));

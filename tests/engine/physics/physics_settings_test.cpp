@@ -94,6 +94,50 @@ TEST_F(PhysicsSettingsTest, UnknownKeysAreReportedAndCommentsAreNot) {
     EXPECT_NE(errors.messages()[1].find("velocity_iterations"), std::string::npos);
 }
 
+struct SubStepCase {
+    const char* json;
+    int want_min;
+    bool error;
+};
+class SubStepSettingsTest : public PhysicsSettingsTest,
+                            public testing::WithParamInterface<SubStepCase> {};
+
+TEST_P(SubStepSettingsTest, TheLeastSubStepsAreCheckedAgainstTheMost) {
+    const SubStepCase& c = GetParam();
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("rideduzu_substeps_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "data");
+    std::ofstream(root / "data/physics.json") << c.json;
+    engine::Assets::SetRoot(root);
+    engine::AssetErrors errors;
+    const PhysicsSettings s = PhysicsSettings::Load(errors);
+    std::filesystem::remove_all(root);
+    EXPECT_EQ(s.min_sub_steps, c.want_min);
+    EXPECT_EQ(!errors.empty(), c.error);
+    if (c.error) {
+        EXPECT_NE(errors.messages()[0].find("min_sub_steps"), std::string::npos)
+            << errors.messages()[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SubStepSettingsTest,
+    testing::Values(SubStepCase{R"({})", 1, false},
+                    SubStepCase{R"({"min_sub_steps": 4, "max_sub_steps": 8})", 4, false},
+                    SubStepCase{R"({"min_sub_steps": 8, "max_sub_steps": 8})", 8, false},
+                    SubStepCase{R"({"min_sub_steps": 9, "max_sub_steps": 8})", 1, true},
+                    SubStepCase{R"({"min_sub_steps": 0})", 1, true}));
+
+TEST(PhysicsSubStepsTest, EveryStepTakesAtLeastTheLeastSubSteps) {
+    for (int least : {1, 4}) {
+        PhysicsSettings s;
+        s.min_sub_steps = least;
+        engine::PhysicsWorld world(s);
+        world.FixedStep(0.02f);
+        EXPECT_EQ(world.last_sub_steps(), least) << "a world at rest";
+    }
+}
+
 TEST_F(PhysicsSettingsTest, GravityCanBeChanged) {
     GameObject* box = Box("box", {0, 0});
     engine::Physics2D::set_gravity({0, 10});

@@ -41,6 +41,28 @@ TEST_F(FrameLoopTest, FixedStepsFollowGameTime) {
     }
 }
 
+TEST_F(FrameLoopTest, APauseHoldsGameTimeOverEveryChangeOfTheScale) {
+    auto* counter = Make("c")->AddComponent<StepCounter>();
+    engine::Time::set_time_scale(0.6f);
+    engine::Time::set_paused(true);
+    EXPECT_EQ(engine::Time::time_scale(), 0);
+    const float before = engine::Time::time();
+    RealSeconds(0.5);
+    engine::Time::set_time_scale(1);  // an ease or a flash setting the scale while paused
+    RealSeconds(0.5);
+    EXPECT_EQ(engine::Time::time_scale(), 0);
+    EXPECT_EQ(engine::Time::time(), before);
+    EXPECT_EQ(counter->fixed, 0);
+    EXPECT_EQ(engine::Time::unpaused_time_scale(), 1);
+    // Ending the pause brings back the scale set last.
+    engine::Time::set_paused(false);
+    EXPECT_EQ(engine::Time::time_scale(), 1);
+    RealSeconds(1);
+    EXPECT_EQ(counter->fixed, 50);
+    engine::ResetStatics();
+    EXPECT_FALSE(engine::Time::paused());
+}
+
 TEST_F(FrameLoopTest, ALongStallIsCutToAThirdOfASecond) {
     Frames(1);
     engine().manual_clock()->Advance(5.0);

@@ -107,7 +107,10 @@ TEST_F(ArrowTest, AnAttachedArrowFollowsItsSegmentForTheRestOfTheRun) {
     const Vec3 local = segment->InverseTransformPoint(arrow->transform()->position());
     const float local_turn = arrow->transform()->local_euler_angles().z;
 
-    figure().UnKinematic();  // the figure tumbles off its tower
+    figure().UnKinematic();  // the figure tumbles off its tower, given a shove
+    for (auto* body : figure().game_object()->GetComponentsInChildren<engine::Rigidbody2D>()) {
+        body->set_velocity(Vec2(6, 2));
+    }
     for (int second = 0; second < 4; ++second) {
         Frames(60);
         const Vec3 want = segment->TransformPoint(local);
@@ -267,7 +270,7 @@ TEST_F(ArrowTest, AimedArrowsAtEveryTemplateSpeedStickInAThinOncomingSegment) {
     int shot = 0;
     for (float speed : {60.0f, 110.0f, 150.0f}) {
         for (float oncoming : {0.0f, 60.0f, 120.0f}) {
-            const Vec2 start(-60, 40 + 4 * static_cast<float>(shot));
+            const Vec2 start(-35, 40 + 4 * static_cast<float>(shot));  // right of the level's left wall
             engine::GameObject* segment = Segment("segment", start + Vec2(30, 0));
             segment->GetComponent<engine::Rigidbody2D>()->set_velocity(Vec2(-oncoming, 0));
             Arrow* arrow = ArrowAt(start);

@@ -10,11 +10,13 @@
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/edge_collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/time/time.h"
 #include "game/data/vehicle.h"
 #include "game/hazards/vehicle.h"
 #include "game/hazards/vehicle_part.h"
+#include "game/run/bone.h"
 #include "game/run/sound_control.h"
 #include "game/run/stickman.h"
 #include "game/run/time_scale_control.h"
@@ -342,5 +344,105 @@ TEST_F(StickVehicleTest, DemoCrashSetsSlowMotionAtOnceAndStaysInTheDemoContainer
     EXPECT_EQ(ride->transform()->parent(), container->transform());
     EXPECT_EQ(pairing->stickman->transform()->parent(), container->transform());
 }
+
+}  // namespace
+
+namespace {
+
+const int kRockets[] = {static_cast<int>(game::vehicle::rockettruck),
+                        static_cast<int>(game::vehicle::rocket),
+                        static_cast<int>(game::vehicle::rocketcar)};
+
+TEST_F(StickVehicleTest, EveryRocketFlameGoesOutOnEjectAndStaysOut) {
+    Ground();
+    for (int value : kRockets) {
+        SCOPED_TRACE(TemplateOf(value));
+        StickVehicle* pairing = Ride(value);
+        ASSERT_NE(pairing, nullptr);
+        Vehicle* ride = pairing->vehicle.get();
+        ASSERT_TRUE(ride->flame);
+        pairing->BtnGas();
+        Frames(1);
+        ASSERT_TRUE(ride->flame->active_self());
+        pairing->BtnEject();
+        Frames(1);
+        EXPECT_FALSE(ride->flame->active_self()) << "out at once";
+        RealSeconds(3);  // the push would have run for 7 s more
+        EXPECT_FALSE(ride->flame->active_self());
+        ride->AddVelocity(pairing->gas_force_x);
+        Frames(1);
+        EXPECT_FALSE(ride->flame->active_self()) << "a vehicle left behind takes no more gas";
+        world().Destroy(pairing->game_object());
+        Frames(1);
+    }
+}
+
+/// Where a rider contact lands: its own vehicle's wheel, its root or a loose piece, before and
+/// after the crash.
+enum class Own { Wheel, Root, Piece };
+struct OwnCase {
+    const char* name;
+    int vehicle;
+    Own part;
+    bool crashed;
+};
+const OwnCase kOwnCases[] = {
+    {"BikeFrontWheelBeforeTheCrash", static_cast<int>(game::vehicle::bike), Own::Wheel, false},
+    {"BikeFrontWheelAfterTheCrash", static_cast<int>(game::vehicle::bike), Own::Wheel, true},
+    {"BikeRootAfterTheCrash", static_cast<int>(game::vehicle::bike), Own::Root, true},
+    {"BikeFramePieceAfterTheCrash", static_cast<int>(game::vehicle::bike), Own::Piece, true},
+    {"TruckWheelAfterTheCrash", static_cast<int>(game::vehicle::truck), Own::Wheel, true},
+    {"ScooterPieceAfterTheCrash", static_cast<int>(game::vehicle::scooter), Own::Piece, true},
+};
+
+class OwnVehicleTest : public StickVehicleTest, public testing::WithParamInterface<OwnCase> {};
+
+engine::Collider2D* OwnPart(Vehicle& ride, Own part) {
+    for (engine::Collider2D* c : ride.game_object()->GetComponentsInChildren<engine::Collider2D>(true)) {
+        const bool on_root = c->game_object() == ride.game_object();
+        const bool wheel = c->name().find("wheel") != std::string::npos;
+        if (part == Own::Root && on_root) return c;
+        if (part == Own::Wheel && wheel && !on_root) return c;
+        if (part == Own::Piece && !wheel && !on_root) return c;
+    }
+    return nullptr;
+}
+
+TEST_P(OwnVehicleTest, ARiderContactWithItsOwnVehicleRatesAndPushesNothing) {
+    const OwnCase& c = GetParam();
+    Ground();
+    StickVehicle* pairing = Ride(c.vehicle);
+    ASSERT_NE(pairing, nullptr);
+    Vehicle* ride = pairing->vehicle.get();
+    game::Stickman* rider = pairing->stickman.get();
+    rider->SetNewMass();
+    if (c.crashed) {
+        ride->SetImpactData(ride->transform()->position() + Vec3(3, 0, 0));
+        Frames(2);
+        ASSERT_TRUE(pairing->completed);
+        RealSeconds(0.6);  // the pieces have scattered
+    }
+    engine::Collider2D* part = OwnPart(*ride, c.part);
+    ASSERT_NE(part, nullptr);
+    // The physics never lets them meet ...
+    for (auto* own : rider->game_object()->GetComponentsInChildren<engine::Collider2D>(true)) {
+        EXPECT_TRUE(engine::Physics2D::GetIgnoreCollision(own, part)) << own->name();
+    }
+    // ... and a contact reported all the same (as a fast piece in the same step) scores nothing.
+    rider->impact_completed = true;
+    const float score = rider->get_score, bones = rider->break_bone_score;
+    rider->bone_impact_time = -1;
+    game::Bone* head = rider->head->GetComponent<game::Bone>();
+    rider->head->GetComponent<engine::Rigidbody2D>()->set_velocity(engine::Vec2(100, 0));
+    head->Collision(part->transform(), engine::Vec2(1, 1));
+    EXPECT_EQ(rider->get_score, score);
+    EXPECT_EQ(rider->break_bone_score, bones);
+    EXPECT_EQ(rider->bone_impact_time, -1) << "not even a light hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnVehicleTest, testing::ValuesIn(kOwnCases),
+                         [](const testing::TestParamInfo<OwnCase>& info) {
+                             return info.param.name;
+                         });
 
 }  // namespace
