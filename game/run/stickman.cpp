@@ -553,6 +553,9 @@ void Stickman::Update() {
 
 void Stickman::LateUpdate() {
     if (!impact_completed || is_home_intro_ || joint_slack <= 0) return;
+    // The corrections follow the physics: while the game clock stands (paused, or a replay
+    // writing recorded poses) nothing may be moved.
+    if (engine::Time::time_scale() <= 0) return;
     const StickVehicle* pairing = stick_vehicle.get();
     if (pairing && !pairing->completed) return;
     // Parents first: setting a limb back carries the limbs hung from it along, so their own

@@ -106,6 +106,7 @@ TEST_F(ReplayRecorderTest, PlaybackShowsEveryRecordedStepExactlyInOrderAndAfterS
     ASSERT_EQ(steps, static_cast<int>(expected.size()));
     ASSERT_GT(steps, 150);
     const Snapshot live = Take();
+    const float live_time_scale = engine::Time::time_scale();
 
     recorder()->BeginPlayback();
     EXPECT_EQ(engine::Time::time_scale(), 0.0f) << "the physics must not step while watching";
@@ -123,7 +124,7 @@ TEST_F(ReplayRecorderTest, PlaybackShowsEveryRecordedStepExactlyInOrderAndAfterS
     }
     recorder()->EndPlayback();
     EXPECT_EQ(Take(), live) << "leaving must put the live poses back";
-    EXPECT_EQ(engine::Time::time_scale(), 1.0f);
+    EXPECT_EQ(engine::Time::time_scale(), live_time_scale) << "and the time scale it had";
 }
 
 TEST_F(ReplayRecorderTest, HitsAddUpToTheScoreAndTheBiggestCrashIsFound) {
