@@ -2,15 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_revolute_joint.h>
 #include <box2d/b2_world.h>
 
 #include "engine/core/asset_errors.h"
-#include "engine/core/json_field_writer.h"
-#include "engine/core/log.h"
 #include "engine/physics/box2d_convert.h"
 
 namespace engine {
@@ -25,24 +22,6 @@ void HingeJoint2D::Fields(FieldVisitor& v) {
     v("motor", motor_);
 }
 
-namespace {
-
-// Values set from code that Box2D would abort on (SetLimits asserts lower <= upper, which NaN
-// fails) are refused with an error line naming the joint.
-bool RefuseUnlessFinite(const Component* joint, const char* what, std::initializer_list<float> values) {
-    for (float v : values) {
-        if (!std::isfinite(v)) {
-            Log::Error("{}: {}: refused {} that are not finite",
-                       joint->game_object() ? JsonFieldWriter::NamePath(joint->game_object()) : std::string("?"),
-                       joint->TypeName(), what);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void HingeJoint2D::Validate(AssetErrors& errors) const {
     Joint2D::Validate(errors);
     if (limits_.min > limits_.max) errors.AddField("limits", "min must not be above max");
@@ -54,7 +33,7 @@ void HingeJoint2D::set_use_limits(bool use) {
 }
 
 void HingeJoint2D::set_limits(JointAngleLimits2D limits) {
-    if (RefuseUnlessFinite(this, "limits", {limits.min, limits.max})) return;
+    if (RefuseUnlessFinite("limits", {limits.min, limits.max})) return;
     limits_ = limits;
     SettingsChanged();
 }
@@ -65,7 +44,7 @@ void HingeJoint2D::set_use_motor(bool use) {
 }
 
 void HingeJoint2D::set_motor(JointMotor2D motor) {
-    if (RefuseUnlessFinite(this, "motor values", {motor.motor_speed, motor.max_motor_torque})) return;
+    if (RefuseUnlessFinite("motor values", {motor.motor_speed, motor.max_motor_torque})) return;
     motor_ = motor;
     SettingsChanged();
 }

@@ -217,4 +217,16 @@ void Joint2D::Sync() {
     had_connection_ = other_body != nullptr;
 }
 
+bool Joint2D::RefuseUnlessFinite(const char* what, std::initializer_list<float> values) const {
+    for (float v : values) {
+        if (!std::isfinite(v)) {
+            Log::Error("{}: {}: refused {} that are not finite",
+                       game_object() ? JsonFieldWriter::NamePath(game_object()) : std::string("?"),
+                       TypeName(), what);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "engine/core/component.h"
 #include "engine/core/field_visitor.h"
 #include "engine/core/math.h"
@@ -85,6 +87,9 @@ public:
     bool is_active() const { return joint_ != nullptr; }
 
 protected:
+    /// True (with an error line naming the joint) when any of `values`, set from code, is not
+    /// finite: Box2D would abort on it (SetLimits asserts lower <= upper, which NaN fails).
+    bool RefuseUnlessFinite(const char* what, std::initializer_list<float> values) const;
     Joint2D() = default;
 
     /// Makes the Box2D joint. `other` is the connected body or the world's ground body; the

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_wheel_joint.h>
 #include <box2d/b2_world.h>
 
-#include "engine/core/json_field_writer.h"
-#include "engine/core/log.h"
 #include "engine/physics/box2d_convert.h"
 
 namespace engine {
@@ -31,26 +28,8 @@ void WheelJoint2D::Fields(FieldVisitor& v) {
     v("motor", motor_);
 }
 
-namespace {
-
-// Values set from code that Box2D would abort on (SetLimits asserts lower <= upper, which NaN
-// fails) are refused with an error line naming the joint.
-bool RefuseUnlessFinite(const Component* joint, const char* what, std::initializer_list<float> values) {
-    for (float v : values) {
-        if (!std::isfinite(v)) {
-            Log::Error("{}: {}: refused {} that are not finite",
-                       joint->game_object() ? JsonFieldWriter::NamePath(joint->game_object()) : std::string("?"),
-                       joint->TypeName(), what);
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 void WheelJoint2D::set_suspension(JointSuspension2D suspension) {
-    if (RefuseUnlessFinite(this, "suspension values",
+    if (RefuseUnlessFinite("suspension values",
                            {suspension.damping_ratio, suspension.frequency, suspension.angle})) {
         return;
     }
@@ -64,7 +43,7 @@ void WheelJoint2D::set_use_motor(bool use) {
 }
 
 void WheelJoint2D::set_motor(JointMotor2D motor) {
-    if (RefuseUnlessFinite(this, "motor values", {motor.motor_speed, motor.max_motor_torque})) return;
+    if (RefuseUnlessFinite("motor values", {motor.motor_speed, motor.max_motor_torque})) return;
     motor_ = motor;
     SettingsChanged();
 }
